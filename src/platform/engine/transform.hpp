@@ -1,0 +1,80 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+namespace kw::engine {
+
+class GameObject;
+
+// Position, rotation and scale of one object relative to its parent. World values are derived
+// through the parents on every read; hierarchies here are shallow. Angles are degrees; axes as
+// in docs/architecture.md (Y up, +Z forward, +X right).
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& game_object() const { return *owner_; }
+
+    glm::vec3 local_position() const { return local_position_; }
+    void set_local_position(glm::vec3 p) { local_position_ = p; }
+    glm::quat local_rotation() const { return local_rotation_; }
+    void set_local_rotation(glm::quat r);
+    glm::vec3 local_scale() const { return local_scale_; }
+    void set_local_scale(glm::vec3 s) { local_scale_ = s; }
+    glm::vec3 local_euler_angles() const;
+    void set_local_euler_angles(glm::vec3 degrees);
+
+    glm::vec3 position() const;
+    void set_position(glm::vec3 world);
+    glm::quat rotation() const;
+    void set_rotation(glm::quat world);
+    glm::vec3 euler_angles() const;
+    void set_euler_angles(glm::vec3 degrees);
+    // Product of the scales down the hierarchy (no shear).
+    glm::vec3 lossy_scale() const;
+
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+
+    glm::mat4 local_to_world() const;
+    glm::mat4 world_to_local() const;
+    glm::vec3 transform_point(glm::vec3 local) const;
+    glm::vec3 inverse_transform_point(glm::vec3 world) const;
+    glm::vec3 transform_direction(glm::vec3 local) const;
+    glm::vec3 inverse_transform_direction(glm::vec3 world) const;
+
+    // Moves in world space, or in local axes when `self_space`.
+    void translate(glm::vec3 delta, bool self_space = false);
+    // Rotates by Euler degrees about the local axes, or the world axes when !self_space.
+    void rotate(glm::vec3 degrees, bool self_space = true);
+    void rotate_around(glm::vec3 point, glm::vec3 axis, float degrees);
+    void look_at(glm::vec3 world_target, glm::vec3 up = {0, 1, 0});
+
+    Transform* parent() const { return parent_; }
+    // Reparents; keeps the world pose when `keep_world` (the usual editor behaviour).
+    void set_parent(Transform* parent, bool keep_world = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int child_count() const { return static_cast<int>(children_.size()); }
+    // nullptr when out of range.
+    Transform* child(int index) const;
+    // Child by name, or a path "A/B/C" below this one.
+    Transform* find(std::string_view path) const;
+    bool is_child_of(const Transform& other) const;
+    Transform& root();
+    int sibling_index() const;
+
+private:
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 local_position_{0.0f};
+    glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 local_scale_{1.0f};
+};
+
+}  // namespace kw::engine
