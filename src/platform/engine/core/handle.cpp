@@ -1,4 +1,4 @@
-#include "platform/engine/handle.hpp"
+#include "platform/engine/core/handle.hpp"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/log.hpp"
+#include "platform/engine/core/log.hpp"
 
 #include <algorithm>
 #include <iostream>
