@@ -45,7 +45,8 @@ Trackable::~Trackable() {
 
 Trackable* Trackable::resolve(std::uint32_t slot, std::uint32_t generation) {
     const SlotTable& t = table();
-    if (slot >= t.slots.size()) return nullptr;
+    if (slot >= t.slots.size())
+        return nullptr;
     const Slot& s = t.slots[slot];
     return s.generation == generation ? s.target : nullptr;
 }

@@ -40,11 +40,11 @@ public:
         }
     }
     template <typename U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const {
-        if (generation_ == 0) return nullptr;
+        if (generation_ == 0)
+            return nullptr;
         return static_cast<T*>(Trackable::resolve(slot_, generation_));
     }
     T* operator->() const { return get(); }

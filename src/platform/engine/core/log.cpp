@@ -19,16 +19,27 @@ void Log::write(std::string_view line) {
         *g_stream << line << '\n';
         g_stream->flush();
     }
-    for (LogCapture* capture : captures()) capture->lines_.emplace_back(line);
+    for (LogCapture* capture : captures())
+        capture->lines_.emplace_back(line);
 }
 
-void Log::set_stream(std::ostream* stream) { g_stream = stream; }
-std::ostream* Log::stream() { return g_stream; }
+void Log::set_stream(std::ostream* stream) {
+    g_stream = stream;
+}
+std::ostream* Log::stream() {
+    return g_stream;
+}
 
-LogCapture::LogCapture() { captures().push_back(this); }
-LogCapture::~LogCapture() { std::erase(captures(), this); }
+LogCapture::LogCapture() {
+    captures().push_back(this);
+}
+LogCapture::~LogCapture() {
+    std::erase(captures(), this);
+}
 
-bool LogCapture::contains(std::string_view line) const { return count(line) > 0; }
+bool LogCapture::contains(std::string_view line) const {
+    return count(line) > 0;
+}
 
 int LogCapture::count(std::string_view line) const {
     return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));

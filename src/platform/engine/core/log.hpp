@@ -17,7 +17,9 @@ public:
     static std::ostream* stream();
 };
 
-inline void log(std::string_view line) { Log::write(line); }
+inline void log(std::string_view line) {
+    Log::write(line);
+}
 
 // Collects every line written while it lives (tests, the headless summary).
 class LogCapture {

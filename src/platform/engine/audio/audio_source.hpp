@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/audio/audio_clip.hpp"
+
+namespace kw::engine {
+
+enum class AudioRolloff { Logarithmic, Linear, Custom };
+
+// One sound playing on a source.
+struct AudioVoice {
+    AudioClipRef clip;
+    float time = 0.0f;          // seconds into the clip
+    float volume_scale = 1.0f;  // on top of the source's volume
+};
+
+// A silent model of a sound emitter: its settings, its main clip and the one-shot sounds laid
+// over it. Time moves only through advance(), which the mixer calls.
+class AudioSource {
+public:
+    AudioClipRef clip;           // the main clip; a change takes effect at the next play()
+    float volume = 1.0f;         // 0..1
+    float pitch = 1.0f;          // playback rate; below 0 counts as 0
+    float spatial_blend = 0.0f;  // 0 = flat (2D), 1 = fully positional
+    float doppler_level = 1.0f;
+    bool bypass_effects = false;
+    bool bypass_listener_effects = false;
+    bool bypass_reverb_zones = false;
+    float min_distance = 1.0f;    // metres; full volume up to here
+    float max_distance = 500.0f;  // metres
+    AudioRolloff rolloff = AudioRolloff::Logarithmic;
+    bool loop = false;
+    bool mute = false;                   // silences the output; time still moves
+    bool play_on_awake = true;           // read by the owning component when it wakes
+    bool ignore_listener_pause = false;  // keeps playing through the mixer's global pause
+
+    // Starts the main clip from 0 and lifts a pause; nothing without a clip.
+    void play();
+    // Holds the main clip and the one-shots where they are.
+    void pause();
+    void unpause();
+    // Ends the main clip (time back to 0) and every one-shot.
+    void stop();
+    // Lays `sound` over whatever plays, at volume × `volume_scale` (>= 0); the main clip is
+    // neither stopped nor restarted. Nothing for a null clip.
+    void play_one_shot(AudioClipRef sound, float volume_scale = 1.0f);
+
+    // The main clip plays (false while paused or stopped).
+    bool is_playing() const { return playing_ && !paused_; }
+    bool is_paused() const { return paused_; }
+    // Position of the main clip in seconds.
+    float time() const { return main_.time; }
+    // Moves the main clip to `seconds`, held within 0..clip length when the length is known.
+    void set_time(float seconds);
+    // The clip the main voice plays (captured at play()); null when stopped.
+    const AudioClipRef& playing_clip() const { return main_.clip; }
+    const std::vector<AudioVoice>& one_shots() const { return one_shots_; }
+
+    // Moves every voice on by seconds × pitch unless paused; a voice that is not looping ends
+    // at its clip length (a clip of unknown length 0 ends at once, or loops nothing). `seconds`
+    // >= 0.
+    void advance(float seconds);
+
+    // Gain for a listener `distance` metres away, from the roll-off between min and max
+    // distance, mixed with 1 by the spatial blend. Custom has no curve here and rolls off like
+    // Linear.
+    float distance_gain(float distance) const;
+
+private:
+    AudioVoice main_;
+    bool playing_ = false;
+    bool paused_ = false;
+    std::vector<AudioVoice> one_shots_;
+};
+
+}  // namespace kw::engine

@@ -1,0 +1,352 @@
+#include "platform/engine/core/engine.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/core/scene_error.hpp"
+
+namespace kw::engine {
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      random_(config_.seed),
+      routines_(time_),
+      scheduler_(time_),
+      prefabs_(config_.asset_dir / "prefabs"),
+      build_list_(config_.asset_dir.empty() ? BuildList()
+                                            : BuildList(config_.asset_dir / "scenes")) {}
+
+Engine::~Engine() {
+    // Tear down without running game callbacks: the process or test is finishing.
+    objects_.clear();
+}
+
+void Engine::set_time_scale(float scale) {
+    time_.time_scale = std::max(0.0f, scale);
+}
+void Engine::set_fixed_delta_time(float seconds) {
+    time_.fixed_delta_time = std::max(1e-4f, seconds);
+}
+void Engine::set_max_delta_time(float seconds) {
+    time_.max_delta_time = std::max(0.0f, seconds);
+}
+
+void Engine::frame(float real_dt) {
+    const float capped = std::clamp(real_dt, 0.0f, time_.max_delta_time);
+    time_.unscaled_delta_time = capped;
+    time_.unscaled_time += capped;
+    time_.delta_time = capped * time_.time_scale;
+    time_.time += time_.delta_time;
+    time_.smooth_delta_time =
+        time_.frame_count == 0
+            ? time_.delta_time
+            : time_.smooth_delta_time + (time_.delta_time - time_.smooth_delta_time) * 0.2f;
+    ++time_.frame_count;
+
+    run_starts();
+    run_fixed_steps();
+    each_component([](Component& c) { c.update(); });
+    routines_.run_frame_pass();
+    scheduler_.run_due();
+    for (auto& s : systems_)
+        s->frame_step(time_.delta_time);
+    each_component([](Component& c) { c.late_update(); });
+
+    for (auto& s : systems_)
+        s->end_of_frame();
+    remove_destroyed();
+    carry_out_scene_load();
+    input_.end_frame();
+}
+
+void Engine::run_starts() {
+    // Starts may enable further components; those start in this pass too.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->start_pending_ && c->enabled_now_ && !c->destroying_) {
+            c->start_pending_ = false;
+            c->start();
+        }
+    }
+}
+
+void Engine::run_fixed_steps() {
+    if (time_.time_scale <= 0.0f)
+        return;
+    fixed_accumulator_ += time_.delta_time;
+    const float frame_delta = time_.delta_time;
+    while (fixed_accumulator_ + 1e-7 >= time_.fixed_delta_time) {
+        fixed_accumulator_ -= time_.fixed_delta_time;
+        ++time_.fixed_step_count;
+        time_.fixed_time += time_.fixed_delta_time;
+        time_.delta_time = time_.fixed_delta_time;
+        each_component([](Component& c) { c.fixed_update(); });
+        for (auto& s : systems_)
+            s->fixed_step(time_.fixed_delta_time);
+        routines_.run_fixed_step_pass();
+        time_.delta_time = frame_delta;
+    }
+}
+
+template <typename Hook>
+void Engine::each_component(Hook hook) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->destroying_ || !c->enabled_now_ || c->start_pending_)
+            continue;
+        hook(*c);
+    }
+}
+
+GameObject& Engine::new_object(std::string name) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    return *objects_.back();
+}
+
+GameObject& Engine::create_object(std::string name, GameObject* parent) {
+    GameObject& o = new_object(std::move(name));
+    if (parent != nullptr)
+        o.transform().set_parent(&parent->transform(), false);
+    o.live_ = true;
+    return o;
+}
+
+void Engine::component_added(Component& c) {
+    components_.push_back(&c);
+    GameObject& o = c.game_object();
+    if (!o.live_ || !o.active_in_hierarchy())
+        return;
+    c.awoken_ = true;
+    c.awake();
+    if (c.enabled_ && !c.enabled_now_ && !c.destroying_ && o.active_in_hierarchy()) {
+        c.enabled_now_ = true;
+        c.on_enable();
+    }
+}
+
+void Engine::component_enabled_changed(Component& c) {
+    GameObject& o = c.game_object();
+    if (!o.live_ || !c.awoken_ || c.destroying_ || !o.active_in_hierarchy())
+        return;
+    if (c.enabled_ && !c.enabled_now_) {
+        c.enabled_now_ = true;
+        c.on_enable();
+    } else if (!c.enabled_ && c.enabled_now_) {
+        c.enabled_now_ = false;
+        c.on_disable();
+    }
+}
+
+void Engine::activate(GameObject& o) {
+    mark_live(o);
+    if (o.destroying_ || !o.active_in_hierarchy())
+        return;
+    // Index loop: Awake may add components to this object.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroying_)
+            continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.awake();
+        }
+        if (c.enabled_ && !c.enabled_now_ && o.active_in_hierarchy()) {
+            c.enabled_now_ = true;
+            c.on_enable();
+        }
+    }
+    const std::vector<Transform*> children = o.transform().children();
+    for (Transform* child : children) {
+        if (child->game_object().active_self())
+            activate(child->game_object());
+    }
+}
+
+void Engine::mark_live(GameObject& o) {
+    o.live_ = true;
+    for (Transform* child : o.transform().children())
+        mark_live(child->game_object());
+}
+
+void Engine::deactivate(GameObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.enabled_now_) {
+            c.enabled_now_ = false;
+            c.on_disable();
+        }
+        routines_.stop_all(c);
+    }
+    const std::vector<Transform*> children = o.transform().children();
+    for (Transform* child : children) {
+        if (child->game_object().active_self())
+            deactivate(child->game_object());
+    }
+}
+
+void Engine::destroy(GameObject& o) {
+    if (o.destroying_)
+        return;
+    struct Mark {
+        static void run(GameObject& g) {
+            g.destroying_ = true;
+            for (auto& c : g.components_)
+                c->destroying_ = true;
+            for (Transform* child : g.transform().children())
+                run(child->game_object());
+        }
+    };
+    Mark::run(o);
+    pending_objects_.push_back(&o);
+}
+
+void Engine::destroy(Component& c) {
+    if (c.destroying_)
+        return;
+    c.destroying_ = true;
+    pending_components_.push_back(&c);
+}
+
+void Engine::finish_component(Component& c) {
+    if (c.removed_)
+        return;
+    if (c.enabled_now_) {
+        c.enabled_now_ = false;
+        c.on_disable();
+    }
+    routines_.stop_all(c);
+    if (c.awoken_)
+        c.on_destroy();
+    routines_.stop_all(c);
+    scheduler_.cancel_all(c);
+    c.removed_ = true;
+}
+
+void Engine::remove_object(GameObject& o) {
+    if (o.removed_)
+        return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.enabled_now_) {
+            c.enabled_now_ = false;
+            c.on_disable();
+        }
+        routines_.stop_all(c);
+    }
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        o.components_[i]->destroying_ = true;
+        finish_component(*o.components_[i]);
+    }
+    o.removed_ = true;
+    const std::vector<Transform*> children = o.transform().children();
+    for (Transform* child : children) {
+        child->game_object().destroying_ = true;
+        remove_object(child->game_object());
+    }
+}
+
+void Engine::remove_destroyed() {
+    if (pending_objects_.empty() && pending_components_.empty())
+        return;
+    // Callbacks may destroy more; keep going until nothing is pending.
+    std::vector<GameObject*> gone_objects;
+    std::vector<Component*> gone_components;
+    while (!pending_objects_.empty() || !pending_components_.empty()) {
+        auto comps = std::move(pending_components_);
+        pending_components_.clear();
+        for (Component* c : comps) {
+            finish_component(*c);
+            gone_components.push_back(c);
+        }
+        auto objs = std::move(pending_objects_);
+        pending_objects_.clear();
+        for (GameObject* o : objs) {
+            remove_object(*o);
+            gone_objects.push_back(o);
+        }
+    }
+    std::erase_if(components_, [](Component* c) { return c->removed_; });
+    for (Component* c : gone_components) {
+        GameObject& owner = c->game_object();
+        if (owner.removed_)
+            continue;  // freed with its object below
+        std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+    }
+    for (GameObject* o : gone_objects) {
+        if (Transform* parent = o->transform().parent();
+            parent != nullptr && !parent->game_object().removed_) {
+            o->transform().set_parent(nullptr, false);
+        }
+    }
+    std::erase_if(objects_, [](const auto& o) { return o->removed_; });
+}
+
+void Engine::discard(const std::vector<GameObject*>& unactivated) {
+    for (GameObject* o : unactivated) {
+        o->removed_ = true;
+        for (auto& c : o->components_)
+            c->removed_ = true;
+    }
+    std::erase_if(components_, [](Component* c) { return c->removed_; });
+    for (GameObject* o : unactivated) {
+        Transform* parent = o->transform().parent();
+        if (parent != nullptr && !parent->game_object().removed_) {
+            o->transform().set_parent(nullptr, false);
+        }
+    }
+    std::erase_if(objects_, [](const auto& o) { return o->removed_; });
+}
+
+GameObject* Engine::find(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) {
+        GameObject* o = find_path(name);
+        return (o != nullptr && o->active_in_hierarchy()) ? o : nullptr;
+    }
+    for (const auto& o : objects_) {
+        if (o->live_ && o->name() == name && o->active_in_hierarchy())
+            return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* Engine::find_with_tag(std::string_view tag) const {
+    for (const auto& o : objects_) {
+        if (o->live_ && o->tag() == tag && o->active_in_hierarchy())
+            return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+        if (o->live_ && o->tag() == tag && o->active_in_hierarchy())
+            out.push_back(o.get());
+    }
+    return out;
+}
+
+GameObject* Engine::find_path(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view root_name = path.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (!o->live_ || o->transform().parent() != nullptr || o->name() != root_name)
+            continue;
+        if (slash == std::string_view::npos)
+            return o.get();
+        if (Transform* t = o->transform().find(path.substr(slash + 1)))
+            return &t->game_object();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+        if (o->live_ && o->transform().parent() == nullptr)
+            out.push_back(o.get());
+    }
+    return out;
+}
+
+}  // namespace kw::engine

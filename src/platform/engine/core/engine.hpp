@@ -1,0 +1,180 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/build_list.hpp"
+#include "platform/engine/core/game_object.hpp"
+#include "platform/engine/core/input.hpp"
+#include "platform/engine/core/prefab.hpp"
+#include "platform/engine/core/random.hpp"
+#include "platform/engine/core/routine_runner.hpp"
+#include "platform/engine/core/scheduler.hpp"
+#include "platform/engine/core/system.hpp"
+#include "platform/engine/core/time.hpp"
+
+namespace kw::engine {
+
+struct EngineConfig {
+    // Holds scenes/ (with build_list.json) and prefabs/.
+    std::filesystem::path asset_dir;
+    std::uint64_t seed = 0;
+};
+
+// The engine: owns every object, drives the frame, loads scenes. One game thread, no locks.
+//
+// One call of frame(real_dt) runs, in this order:
+//   1. time: delta = min(real_dt, max_delta_time) * time_scale; game clock, smoothed delta,
+//      frame count and unscaled clocks move on.
+//   2. Start of every component enabled since the last frame (before its first Update).
+//   3. fixed steps: game time accumulates; for each whole fixed step due (0.02 s of game time):
+//      FixedUpdate of all components, the systems' fixed step (physics), then routines waiting
+//      for the next fixed step. At time scale 0 no fixed step is due.
+//   4. Update of all components (also at time scale 0).
+//   5. routines waiting for the next frame, for seconds of game time that have passed, or for a
+//      routine that was stopped; then due scheduled calls.
+//   6. the systems' frame step (navigation agents, animation).
+//   7. LateUpdate of all components.
+//   8. end of frame: the systems' end of frame (service events), removal of destroyed objects
+//      and components, then a requested scene load or reload; the input snapshot's per-frame
+//      edges are cleared.
+// Components enabled during a frame get their first Update in the next one.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // real_dt in seconds, >= 0.
+    void frame(float real_dt);
+
+    const Time& time() const { return time_; }
+    // Clamped to >= 0.
+    void set_time_scale(float scale);
+    void set_fixed_delta_time(float seconds);
+    void set_max_delta_time(float seconds);
+
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    RoutineRunner& routines() { return routines_; }
+    Scheduler& scheduler() { return scheduler_; }
+    PrefabLibrary& prefabs() { return prefabs_; }
+    const EngineConfig& config() const { return config_; }
+
+    // A new active root object in the current scene; Awake/OnEnable of components added later
+    // run as they are added.
+    GameObject& create_object(std::string name, GameObject* parent = nullptr);
+    // Marks the object, its children and their components at once; they go at the end of the
+    // frame (OnDisable, OnDestroy), after which references to them read null.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    // Copies a template (prefab or live object, with its children) as a new root object; its
+    // Awake/OnEnable run at once. Throws SceneError for a bad template.
+    GameObject& spawn(const Prefab& prefab, glm::vec3 position, glm::quat rotation);
+    GameObject& spawn(const GameObject& original, glm::vec3 position, glm::quat rotation);
+
+    // Active objects only. `name` may be a path "Canvas/Panels/Pause" from a root.
+    GameObject* find(std::string_view name) const;
+    GameObject* find_with_tag(std::string_view tag) const;
+    std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+    // Any object, active or not, by its full path from a root.
+    GameObject* find_path(std::string_view path) const;
+    std::vector<GameObject*> roots() const;
+    template <typename T>
+    T* find_object_of_type() const {
+        for (Component* c : components_) {
+            if (c->destroying_ || !c->game_object().active_in_hierarchy())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c))
+                return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> find_objects_of_type() const {
+        std::vector<T*> out;
+        for (Component* c : components_) {
+            if (c->destroying_ || !c->game_object().active_in_hierarchy())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c))
+                out.push_back(t);
+        }
+        return out;
+    }
+    std::size_t object_count() const { return objects_.size(); }
+
+    BuildList& build_list() { return build_list_; }
+    // Build the first scene now (start-up, tests). Throws SceneError; nothing of a bad file
+    // is left behind.
+    void load_scene_now(std::string_view name_or_file);
+    // Take effect at the end of the frame.
+    void load_scene(std::string_view name);
+    void load_scene(int build_index);
+    void reload_scene();
+    const std::string& scene_name() const { return scene_name_; }
+    int scene_index() const { return build_list_.index_of(scene_name_); }
+
+    template <typename T>
+    T& add_system(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <typename T>
+    T* system() const {
+        for (const auto& s : systems_) {
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
+        }
+        return nullptr;
+    }
+
+    // Lifecycle plumbing used by GameObject and the scene loader.
+    GameObject& new_object(std::string name);
+    void activate(GameObject& object);
+    void deactivate(GameObject& object);
+    void component_added(Component& component);
+    void component_enabled_changed(Component& component);
+    void discard(const std::vector<GameObject*>& unactivated);
+
+private:
+    void mark_live(GameObject& object);
+    void run_starts();
+    void run_fixed_steps();
+    template <typename Hook>
+    void each_component(Hook hook);
+    void remove_destroyed();
+    void remove_object(GameObject& object);
+    void finish_component(Component& component);
+    void carry_out_scene_load();
+    void build_scene(const std::filesystem::path& file, const std::string& name);
+    std::pair<std::filesystem::path, std::string> scene_file_for(std::string_view name) const;
+    GameObject& spawn_entry(const nlohmann::json& entry, const std::string& label,
+                            glm::vec3 position, glm::quat rotation);
+
+    EngineConfig config_;
+    Time time_;
+    double fixed_accumulator_ = 0.0;
+    Input input_;
+    Random random_;
+    RoutineRunner routines_;
+    Scheduler scheduler_;
+    PrefabLibrary prefabs_;
+    BuildList build_list_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<GameObject*> pending_objects_;
+    std::vector<Component*> pending_components_;
+    std::optional<std::pair<std::filesystem::path, std::string>> requested_scene_;
+    std::string scene_name_;
+    std::filesystem::path scene_file_;
+};
+
+}  // namespace kw::engine

@@ -1,0 +1,241 @@
+#include "platform/engine/core/scene_reader.hpp"
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/math.hpp"
+#include "platform/engine/core/reflection.hpp"
+#include "platform/engine/core/scene_error.hpp"
+
+namespace kw::engine {
+namespace {
+
+const char* const kObjectKeys[] = {"name",     "tag",   "layer",   "active",     "position",
+                                   "rotation", "scale", "survive", "components", "children"};
+
+bool known_object_key(const std::string& key) {
+    for (const char* k : kObjectKeys) {
+        if (key == k)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SceneReader::SceneReader(Engine& engine, std::string file)
+    : engine_(&engine), file_(std::move(file)) {
+    ctx_.engine = &engine;
+}
+
+void SceneReader::fail(const std::string& object_path, const std::string& field,
+                       const std::string& message) const {
+    throw SceneError(file_, object_path, field, message);
+}
+
+GameObject& SceneReader::read_object(const nlohmann::json& entry, GameObject* parent) {
+    const std::string parent_path = parent != nullptr ? parent->path() : std::string();
+    GameObject& root = read_tree(entry, parent, parent_path);
+    roots_.push_back(&root);
+    return root;
+}
+
+GameObject& SceneReader::read_tree(const nlohmann::json& entry, GameObject* parent,
+                                   const std::string& parent_path) {
+    const std::string where = parent_path.empty() ? "(object)" : parent_path + "/(object)";
+    if (!entry.is_object())
+        fail(where, "", "expected an object entry");
+    auto name_it = entry.find("name");
+    if (name_it == entry.end() || !name_it->is_string())
+        fail(where, "name", "expected a string");
+    const std::string name = name_it->get<std::string>();
+    const std::string path = parent_path.empty() ? name : parent_path + "/" + name;
+
+    GameObject& o = engine_->new_object(name);
+    created_.push_back(&o);
+    if (parent != nullptr)
+        o.transform().set_parent(&parent->transform(), false);
+    if (parent == nullptr)
+        ctx_.local_root = &o;
+
+    ctx_.object_path = path;
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        const std::string& key = it.key();
+        if (!known_object_key(key))
+            fail(path, key, "unknown key");
+        if (key == "name" || key == "components" || key == "children")
+            continue;
+        ctx_.field = key;
+        try {
+            const nlohmann::json& v = it.value();
+            if (key == "tag") {
+                std::string tag;
+                FieldCodec<std::string>::read(v, tag, ctx_);
+                o.set_tag(tag);
+            } else if (key == "layer") {
+                int layer = 0;
+                FieldCodec<int>::read(v, layer, ctx_);
+                if (layer < 0 || layer > 31)
+                    throw FieldError("layer outside 0..31");
+                o.set_layer(layer);
+            } else if (key == "active") {
+                bool active = true;
+                FieldCodec<bool>::read(v, active, ctx_);
+                o.set_active(active);
+            } else if (key == "survive") {
+                bool survive = false;
+                FieldCodec<bool>::read(v, survive, ctx_);
+                o.set_survives_scene_load(survive);
+            } else if (key == "position") {
+                glm::vec3 p;
+                FieldCodec<glm::vec3>::read(v, p, ctx_);
+                o.transform().set_local_position(p);
+            } else if (key == "rotation") {
+                glm::vec3 e;
+                FieldCodec<glm::vec3>::read(v, e, ctx_);
+                o.transform().set_local_euler_angles(e);
+            } else if (key == "scale") {
+                glm::vec3 s;
+                FieldCodec<glm::vec3>::read(v, s, ctx_);
+                o.transform().set_local_scale(s);
+            }
+        } catch (const FieldError& e) {
+            fail(path, key, e.what());
+        }
+    }
+
+    if (auto comps = entry.find("components"); comps != entry.end()) {
+        if (!comps->is_array())
+            fail(path, "components", "expected an array");
+        for (std::size_t i = 0; i < comps->size(); ++i)
+            read_component(o, (*comps)[i], i);
+    }
+    if (auto kids = entry.find("children"); kids != entry.end()) {
+        if (!kids->is_array())
+            fail(path, "children", "expected an array");
+        for (const auto& child : *kids)
+            read_tree(child, &o, path);
+    }
+    return o;
+}
+
+void SceneReader::read_component(GameObject& o, const nlohmann::json& entry, std::size_t index) {
+    const std::string path = o.path();
+    const std::string slot = "components[" + std::to_string(index) + "]";
+    if (!entry.is_object())
+        fail(path, slot, "expected a component entry");
+    auto type_it = entry.find("type");
+    if (type_it == entry.end() || !type_it->is_string())
+        fail(path, slot + ".type", "missing");
+    const std::string type = type_it->get<std::string>();
+    const TypeInfo* info = TypeRegistry::global().find(type);
+    if (info == nullptr)
+        fail(path, type, "unknown component type");
+
+    std::unique_ptr<Component> c = info->create();
+    ctx_.object_path = path;
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type")
+            continue;
+        ctx_.field = type + "." + key;
+        try {
+            if (key == "enabled") {
+                bool enabled = true;
+                FieldCodec<bool>::read(it.value(), enabled, ctx_);
+                c->enabled_ = enabled;
+                continue;
+            }
+            const FieldInfo* field = info->field(key);
+            if (field == nullptr)
+                fail(path, ctx_.field, "unknown field");
+            field->read(*c, it.value(), ctx_);
+        } catch (const FieldError& e) {
+            fail(path, ctx_.field, e.what());
+        } catch (const SceneError&) {
+            throw;
+        }
+    }
+    o.attach(std::move(c));
+}
+
+GameObject* SceneReader::lookup(const Fixup& f) const {
+    const std::string& p = f.path;
+    if (p == ".")
+        return f.local_root;
+    if (p.rfind("./", 0) == 0) {
+        if (f.local_root == nullptr)
+            return nullptr;
+        Transform* t = f.local_root->transform().find(std::string_view(p).substr(2));
+        return t != nullptr ? &t->game_object() : nullptr;
+    }
+    const auto slash = p.find('/');
+    const std::string head = p.substr(0, slash);
+    for (GameObject* root : roots_) {
+        if (root->name() != head)
+            continue;
+        if (slash == std::string::npos)
+            return root;
+        if (Transform* t = root->transform().find(std::string_view(p).substr(slash + 1))) {
+            return &t->game_object();
+        }
+    }
+    return engine_->find_path(p);
+}
+
+void SceneReader::resolve() {
+    for (const Fixup& f : ctx_.fixups) {
+        GameObject* target = lookup(f);
+        if (target == nullptr)
+            fail(f.object_path, f.field, "no object at '" + f.path + "'");
+        try {
+            f.apply(target);
+        } catch (const FieldError& e) {
+            fail(f.object_path, f.field, std::string(e.what()) + " ('" + f.path + "')");
+        }
+    }
+    ctx_.fixups.clear();
+}
+
+namespace {
+
+nlohmann::json write_tree(const GameObject& o, SaveContext& ctx) {
+    nlohmann::json entry;
+    entry["name"] = o.name();
+    entry["tag"] = o.tag();
+    entry["layer"] = o.layer();
+    entry["active"] = o.active_self();
+    const Transform& t = o.transform();
+    entry["position"] = FieldCodec<glm::vec3>::write(t.local_position(), ctx);
+    entry["rotation"] = FieldCodec<glm::vec3>::write(t.local_euler_angles(), ctx);
+    entry["scale"] = FieldCodec<glm::vec3>::write(t.local_scale(), ctx);
+    nlohmann::json comps = nlohmann::json::array();
+    for (const auto& c : o.components()) {
+        if (c->is_destroying())
+            continue;
+        const TypeInfo* info = c->type_info();
+        if (info == nullptr) {
+            throw SceneError("(copy)", o.path(), c->type_name(),
+                             "component type is not registered and cannot be copied");
+        }
+        nlohmann::json ce;
+        ce["type"] = info->name;
+        ce["enabled"] = c->enabled();
+        for (const FieldInfo& f : info->fields)
+            ce[f.name] = f.write(*c, ctx);
+        comps.push_back(std::move(ce));
+    }
+    entry["components"] = std::move(comps);
+    nlohmann::json kids = nlohmann::json::array();
+    for (const Transform* child : t.children())
+        kids.push_back(write_tree(child->game_object(), ctx));
+    entry["children"] = std::move(kids);
+    return entry;
+}
+
+}  // namespace
+
+nlohmann::json write_object(const GameObject& object) {
+    SaveContext ctx{&object};
+    return write_tree(object, ctx);
+}
+
+}  // namespace kw::engine

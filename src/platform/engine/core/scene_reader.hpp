@@ -1,0 +1,51 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/field_codec.hpp"
+
+namespace kw::engine {
+
+class Engine;
+class GameObject;
+
+// Builds objects from scene-file entries without enabling them, so that a bad file leaves
+// nothing behind: on SceneError the caller discards created().
+//
+// Entry: {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
+//         "survive", "components": [{"type": T, "enabled": bool, <field>: value...}],
+//         "children": [entries]}
+// References are object paths, resolved after everything is read: "./A/B" from the root of
+// the entry's tree ("." is that root), otherwise from a root of the scene.
+class SceneReader {
+public:
+    SceneReader(Engine& engine, std::string file);
+
+    GameObject& read_object(const nlohmann::json& entry, GameObject* parent);
+    void resolve();
+
+    const std::vector<GameObject*>& created() const { return created_; }
+    const std::vector<GameObject*>& roots() const { return roots_; }
+
+private:
+    GameObject& read_tree(const nlohmann::json& entry, GameObject* parent,
+                          const std::string& parent_path);
+    void read_component(GameObject& object, const nlohmann::json& entry, std::size_t index);
+    GameObject* lookup(const Fixup& fixup) const;
+    [[noreturn]] void fail(const std::string& object_path, const std::string& field,
+                           const std::string& message) const;
+
+    Engine* engine_;
+    std::string file_;
+    LoadContext ctx_;
+    std::vector<GameObject*> created_;
+    std::vector<GameObject*> roots_;
+};
+
+// The entry that read_object would turn back into a copy of `object` (spawning copies).
+// Throws SceneError for a component type the registry does not know.
+nlohmann::json write_object(const GameObject& object);
+
+}  // namespace kw::engine

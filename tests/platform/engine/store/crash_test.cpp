@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/core/log.hpp"
+#include "platform/engine/store/progress_store.hpp"
+#include "store_test_support.hpp"
+
+namespace kw::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::StoreTest;
+
+std::string key(std::int32_t index) {
+    return "k" + std::to_string(index);
+}
+
+// The children run plain code only and leave through _exit, so gtest's state in the copied
+// process is never touched. Each writes key i = i from `first` on and sends i + 1 down the
+// pipe once the write has returned.
+enum ChildExit { kOpenFailed = 1, kPipeFailed = 2, kNeverFailed = 3, kMemoryRanAhead = 4 };
+
+[[noreturn]] void write_until_killed(const fs::path& file, std::int32_t first, int ack) {
+    try {
+        ProgressStore store(file);
+        for (std::int32_t i = first;; ++i) {
+            store.set_int(key(i), i);
+            const std::int32_t acked = i + 1;
+            if (write(ack, &acked, sizeof acked) != sizeof acked)
+                _exit(kPipeFailed);
+        }
+    } catch (...) {
+        _exit(kOpenFailed);
+    }
+}
+
+[[noreturn]] void write_until_the_file_is_full(const fs::path& file, int ack) {
+    std::int32_t i = 0;
+    try {
+        ProgressStore store(file);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{256 * 1024, 256 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(kOpenFailed);
+        for (;; ++i) {
+            try {
+                store.set_int(key(i), i);
+            } catch (const StoreError&) {
+                _exit(store.has(key(i)) || store.get_int(key(i - 1), -1) != i - 1 ? kMemoryRanAhead
+                                                                                  : 0);
+            }
+            const std::int32_t acked = i + 1;
+            if (write(ack, &acked, sizeof acked) != sizeof acked)
+                _exit(kPipeFailed);
+            if (i > 100000)
+                _exit(kNeverFailed);
+        }
+    } catch (...) {
+        _exit(kOpenFailed);
+    }
+}
+
+struct Child {
+    pid_t pid;
+    int acks;  // read end of the pipe
+};
+
+template <typename Body>
+Child start(Body body) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        body(fds[1]);
+    }
+    close(fds[1]);
+    return {pid, fds[0]};
+}
+
+// Reads acknowledgements until `until` (or the pipe closes); returns the last one.
+std::int32_t read_acks(const Child& child, std::int32_t until) {
+    std::int32_t last = 0;
+    std::int32_t value = 0;
+    while (last < until && read(child.acks, &value, sizeof value) == sizeof value)
+        last = value;
+    return last;
+}
+
+int wait_for(Child& child) {
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    close(child.acks);
+    return status;
+}
+
+// Every acknowledged key is there with its value, and anything beyond is an intact in-flight
+// write.
+void expect_acknowledged(const fs::path& file, std::int32_t acked) {
+    LogCapture log;
+    ProgressStore store(file);
+    EXPECT_TRUE(log.lines().empty()) << "the store was set aside";
+    for (std::int32_t i = 0; i < acked; ++i)
+        ASSERT_EQ(store.get_int(key(i), -1), i) << key(i);
+    for (const StoreEntry& entry : store.entries()) {
+        EXPECT_EQ(key(static_cast<std::int32_t>(std::get<std::int64_t>(entry.value))), entry.key);
+    }
+}
+
+// Killed at several points of one file's life, each child carrying on where the last
+// acknowledged write ended, so recovery of a killed WAL is exercised too.
+TEST_F(StoreTest, KillingTheWriterLosesNoAcknowledgedWrite) {
+    std::int32_t acked = 0;
+    for (const std::int32_t target : {200, 500, 1200}) {
+        SCOPED_TRACE(target);
+        const std::int32_t first = acked;
+        Child child = start([&](int ack) { write_until_killed(file(), first, ack); });
+        acked = read_acks(child, target);
+        kill(child.pid, SIGKILL);
+        const int status = wait_for(child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+        ASSERT_EQ(acked, target);
+        expect_acknowledged(file(), acked);
+    }
+}
+
+TEST_F(StoreTest, AFullDiskFailsTheWriteWithoutLosingEarlierOnes) {
+    Child child = start([&](int ack) { write_until_the_file_is_full(file(), ack); });
+    const std::int32_t acked = read_acks(child, INT32_MAX);
+    const int status = wait_for(child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GT(acked, 0);
+    expect_acknowledged(file(), acked);
+    EXPECT_FALSE(ProgressStore(file()).has(key(acked)));
+}
+
+}  // namespace
+}  // namespace kw::engine

@@ -1,0 +1,276 @@
+#include "platform/engine/store/progress_store.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "store_test_support.hpp"
+
+namespace kw::engine {
+namespace {
+
+using testing::StoreTest;
+using Limits = std::numeric_limits<std::int64_t>;
+
+TEST_F(StoreTest, MissingKeysReadAsTheirFallback) {
+    ProgressStore store(file());
+    EXPECT_FALSE(store.has("TotalScore"));
+    EXPECT_EQ(store.get_int("TotalScore"), 0);
+    EXPECT_EQ(store.get_int("TotalScore", -5), -5);
+    EXPECT_EQ(store.get_float("Sensitivity", 1.5), 1.5);
+    EXPECT_EQ(store.get_string("Name", "pilot"), "pilot");
+    EXPECT_TRUE(store.entries().empty());
+}
+
+struct TypedCase {
+    const char* name;
+    StoreValue stored;
+    std::int64_t as_int;    // read with fallback 99
+    double as_float;        // read with fallback 0.5
+    std::string as_string;  // read with fallback "none"
+};
+
+class TypedReads : public StoreTest, public ::testing::WithParamInterface<TypedCase> {};
+
+void put(ProgressStore& store, const std::string& key, const StoreValue& value) {
+    if (const auto* integer = std::get_if<std::int64_t>(&value))
+        store.set_int(key, *integer);
+    if (const auto* real = std::get_if<double>(&value))
+        store.set_float(key, *real);
+    if (const auto* text = std::get_if<std::string>(&value))
+        store.set_string(key, *text);
+}
+
+void expect_reads(const ProgressStore& store, const std::string& key, const TypedCase& c) {
+    EXPECT_TRUE(store.has(key));
+    EXPECT_EQ(store.get_int(key, 99), c.as_int);
+    EXPECT_EQ(store.get_float(key, 0.5), c.as_float);
+    EXPECT_EQ(store.get_string(key, "none"), c.as_string);
+    ASSERT_EQ(store.entries().size(), 1u);
+    EXPECT_EQ(store.entries().front(), (StoreEntry{key, c.stored}));
+}
+
+// Each case is read from the live store and again after reopening, so a type that does not
+// survive the file (a whole float coming back as an integer, say) shows up.
+TEST_P(TypedReads, ReadBackTheSameBeforeAndAfterReopening) {
+    const TypedCase& c = GetParam();
+    const std::string key = std::string("key \xC3\xA9 ") + c.name;
+    {
+        ProgressStore store(file());
+        put(store, key, c.stored);
+        expect_reads(store, key, c);
+    }
+    ProgressStore reopened(file());
+    expect_reads(reopened, key, c);
+}
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, TypedReads,
+    ::testing::Values(
+        TypedCase{"int", std::int64_t{42}, 42, 42.0, "none"},
+        TypedCase{"int_max", Limits::max(), Limits::max(), 0x1p63, "none"},
+        TypedCase{"int_min", Limits::min(), Limits::min(), -0x1p63, "none"},
+        TypedCase{"whole_float", 3.0, 3, 3.0, "none"},
+        TypedCase{"float_truncates_down", 2.75, 2, 2.75, "none"},
+        TypedCase{"negative_float_truncates_up", -2.75, -2, -2.75, "none"},
+        TypedCase{"huge_float_saturates", 1e30, Limits::max(), 1e30, "none"},
+        TypedCase{"huge_negative_float_saturates", -1e30, Limits::min(), -1e30, "none"},
+        TypedCase{"infinity", kInf, Limits::max(), kInf, "none"},
+        TypedCase{"numeric_string", std::string("7"), 99, 0.5, "7"},
+        TypedCase{"empty_string", std::string(), 99, 0.5, ""},
+        TypedCase{"string_with_nul", std::string("a\0b", 3), 99, 0.5, std::string("a\0b", 3)}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(StoreTest, WritingAnotherTypeReplacesTheEntryForGood) {
+    {
+        ProgressStore store(file());
+        store.set_int("gun", 3);
+        store.set_string("gun", "rifle");
+        EXPECT_EQ(store.get_int("gun", -1), -1);
+        store.set_float("gun", 0.25);
+        store.set_int("cash", 10);
+        store.set_int("cash", 20);
+    }
+    ProgressStore store(file());
+    EXPECT_EQ(store.entries(),
+              (std::vector<StoreEntry>{{"cash", std::int64_t{20}}, {"gun", 0.25}}));
+}
+
+TEST_F(StoreTest, EmptyAndNulContainingKeysAreDistinctEntries) {
+    {
+        ProgressStore store(file());
+        store.set_int(std::string_view(), 1);
+        store.set_int(std::string("a\0b", 3), 2);
+        store.set_int("a", 3);
+    }
+    ProgressStore store(file());
+    EXPECT_EQ(store.get_int(""), 1);
+    EXPECT_EQ(store.get_int(std::string("a\0b", 3)), 2);
+    EXPECT_EQ(store.get_int("a"), 3);
+}
+
+TEST_F(StoreTest, EntriesAreSortedByKeyBytes) {
+    const std::vector<StoreEntry> sorted = {
+        {"", std::int64_t{0}}, {"B", std::int64_t{1}},   {"a", std::string("x")},
+        {"aa", 2.5},           {"ab", std::int64_t{-4}}, {"\xC3\xA9", std::int64_t{5}}};
+    {
+        ProgressStore store(file());
+        for (const std::size_t index : {3u, 5u, 0u, 2u, 4u, 1u}) {
+            put(store, sorted[index].key, sorted[index].value);
+        }
+        EXPECT_EQ(store.entries(), sorted);
+    }
+    EXPECT_EQ(ProgressStore(file()).entries(), sorted);
+}
+
+TEST_F(StoreTest, RemoveDeletesTheEntryOnDisk) {
+    {
+        ProgressStore store(file());
+        store.set_int("a", 1);
+        store.set_int("b", 2);
+        store.remove("a");
+        store.remove("never-there");
+        EXPECT_FALSE(store.has("a"));
+    }
+    EXPECT_EQ(ProgressStore(file()).entries(), (std::vector<StoreEntry>{{"b", std::int64_t{2}}}));
+}
+
+TEST_F(StoreTest, NotANumberIsRefusedAndTheOldValueKept) {
+    ProgressStore store(file());
+    store.set_float("volume", 0.5);
+    EXPECT_THROW(store.set_float("volume", std::nan("")), StoreError);
+    EXPECT_EQ(store.get_float("volume"), 0.5);
+}
+
+// Another connection holding the write lock makes every write fail once the busy wait runs
+// out; the memory copy must not run ahead of the file.
+TEST_F(StoreTest, RejectedWritesLeaveTheMemoryCopyUnchanged) {
+    ProgressStore store(file());
+    store.set_int("cash", 5);
+    store.set_string("name", "kes");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_THROW(store.set_int("cash", 6), StoreError);
+    EXPECT_THROW(store.set_string("gold", "x"), StoreError);
+    EXPECT_THROW(store.remove("name"), StoreError);
+    EXPECT_EQ(store.get_int("cash"), 5);
+    EXPECT_FALSE(store.has("gold"));
+    EXPECT_EQ(store.get_string("name"), "kes");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store.set_int("cash", 7);
+    EXPECT_EQ(ProgressStore(file()).get_int("cash"), 7);
+}
+
+TEST_F(StoreTest, CreatesMissingParentFolders) {
+    const auto nested = dir() / "a" / "b" / "progress.db";
+    ProgressStore(nested).set_int("x", 1);
+    EXPECT_EQ(ProgressStore(nested).get_int("x"), 1);
+}
+
+TEST_F(StoreTest, UnopenablePathsThrowNamingThePath) {
+    std::filesystem::create_directory(dir() / "folder.db");
+    testing::write_bytes(dir() / "plain", "not a folder");
+    for (const auto& path : {dir() / "folder.db", dir() / "plain" / "progress.db"}) {
+        SCOPED_TRACE(path.string());
+        try {
+            ProgressStore store(path);
+            ADD_FAILURE() << "opened";
+        } catch (const StoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir() / "folder.db"));
+    EXPECT_EQ(testing::read_bytes(dir() / "plain"), "not a folder");
+}
+
+TEST_F(StoreTest, ReadExistingOfAMissingStoreCreatesNothing) {
+    EXPECT_FALSE(ProgressStore::read_existing(dir() / "sub" / "progress.db").has_value());
+    EXPECT_FALSE(ProgressStore::read_existing(file()).has_value());
+    EXPECT_TRUE(std::filesystem::is_empty(dir()));
+}
+
+TEST_F(StoreTest, ReadExistingSeesTheEntriesAndLeavesNoCompanionFiles) {
+    ProgressStore(file()).set_int("levels", 4);
+    {
+        std::optional<ProgressStore> store = ProgressStore::read_existing(file());
+        ASSERT_TRUE(store.has_value());
+        EXPECT_EQ(store->get_int("levels"), 4);
+        EXPECT_EQ(store->path(), file());
+    }
+    EXPECT_FALSE(std::filesystem::exists(file().string() + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(file().string() + "-shm"));
+}
+
+TEST_F(StoreTest, AMovedStoreKeepsWorking) {
+    ProgressStore first(file());
+    first.set_int("a", 1);
+    ProgressStore second(std::move(first));
+    second.set_int("b", 2);
+    ProgressStore third(dir() / "other.db");
+    third = std::move(second);
+    third.set_int("c", 3);
+    EXPECT_EQ(third.path(), file());
+    EXPECT_EQ(ProgressStore(file()).entries().size(), 3u);
+}
+
+class DefaultPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_)
+            set(name.c_str(), value);
+    }
+    static void set(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(DefaultPath, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/data", "/home/p", "/data/kestrelwatch/progress.db"},
+        {std::nullopt, "/home/p", "/home/p/.local/share/kestrelwatch/progress.db"},
+        {"", "/home/p", "/home/p/.local/share/kestrelwatch/progress.db"},
+        {"relative/data", "/home/p", "/home/p/.local/share/kestrelwatch/progress.db"},
+        {std::nullopt, std::nullopt, "./progress.db"},
+        {std::nullopt, "", "./progress.db"},
+    };
+    for (const Case& c : cases) {
+        set("XDG_DATA_HOME", c.xdg);
+        set("HOME", c.home);
+        EXPECT_EQ(ProgressStore::default_path().string(), c.expected)
+            << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)")
+            << " HOME=" << c.home.value_or("(unset)");
+    }
+}
+
+}  // namespace
+}  // namespace kw::engine
