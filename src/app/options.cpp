@@ -1,0 +1,130 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace kw::app {
+namespace {
+
+template <typename T>
+bool parse_number(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parse_double(const std::string& text, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+const char* usage() {
+    return "Usage:\n"
+           "  kestrelwatch [--headless] [--scene NAME_OR_FILE] [--frames N | --seconds T]\n"
+           "               [--seed S] [--save PATH]\n"
+           "  kestrelwatch store dump [--save PATH]\n"
+           "  kestrelwatch store set KEY VALUE [--save PATH]\n"
+           "  kestrelwatch --help\n"
+           "\n"
+           "Options:\n"
+           "  --headless          run without a window, 1/60 s per frame, log to standard output\n"
+           "  --scene NAME|FILE   scene of the build list, or a scene file (default: Demo)\n"
+           "  --frames N          stop after N frames (headless)\n"
+           "  --seconds T         stop after T seconds of frames (headless)\n"
+           "  --seed S            seed of the game's random numbers (default 1)\n"
+           "  --save PATH         progress store file (default:\n"
+           "                      $XDG_DATA_HOME/kestrelwatch/progress.db)\n"
+           "  store dump          print every progress-store entry as one JSON object\n"
+           "  store set KEY VALUE write an integer entry to the progress store\n"
+           "  --help              print this text\n";
+}
+
+std::variant<Options, OptionError> parse_options(const std::vector<std::string>& args) {
+    Options o;
+    std::size_t i = 0;
+    auto value_of = [&]() -> std::optional<std::string> {
+        if (i + 1 >= args.size())
+            return std::nullopt;
+        return args[++i];
+    };
+    if (!args.empty() && args[0] == "store") {
+        if (args.size() < 2)
+            return OptionError{"store: expected 'dump' or 'set'"};
+        if (args[1] == "dump") {
+            o.command = Command::StoreDump;
+            i = 2;
+        } else if (args[1] == "set") {
+            if (args.size() < 4)
+                return OptionError{"store set: expected KEY and VALUE"};
+            o.command = Command::StoreSet;
+            o.store_key = args[2];
+            if (o.store_key.empty())
+                return OptionError{"store set: the key is empty"};
+            if (!parse_number(args[3], o.store_value)) {
+                return OptionError{"store set: VALUE must be an integer, got '" + args[3] + "'"};
+            }
+            i = 4;
+        } else {
+            return OptionError{"store: unknown command '" + args[1] + "'"};
+        }
+        for (; i < args.size(); ++i) {
+            if (args[i] != "--save")
+                return OptionError{"unknown option '" + args[i] + "'"};
+            auto v = value_of();
+            if (!v)
+                return OptionError{"--save: missing value"};
+            o.save = *v;
+        }
+        return o;
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.command = Command::Help;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--seed" ||
+                   a == "--save") {
+            auto v = value_of();
+            if (!v)
+                return OptionError{a + ": missing value"};
+            if (a == "--scene") {
+                o.scene = *v;
+            } else if (a == "--save") {
+                o.save = *v;
+            } else if (a == "--frames") {
+                long n = 0;
+                if (!parse_number(*v, n) || n < 0) {
+                    return OptionError{"--frames: expected a count >= 0, got '" + *v + "'"};
+                }
+                o.frames = n;
+            } else if (a == "--seconds") {
+                double s = 0;
+                if (!parse_double(*v, s) || s < 0) {
+                    return OptionError{"--seconds: expected seconds >= 0, got '" + *v + "'"};
+                }
+                o.seconds = s;
+            } else {
+                std::uint64_t s = 0;
+                if (!parse_number(*v, s)) {
+                    return OptionError{"--seed: expected an unsigned integer, got '" + *v + "'"};
+                }
+                o.seed = s;
+            }
+        } else {
+            return OptionError{"unknown option '" + a + "'"};
+        }
+    }
+    if (o.frames && o.seconds)
+        return OptionError{"--frames and --seconds exclude each other"};
+    return o;
+}
+
+}  // namespace kw::app

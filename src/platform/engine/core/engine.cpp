@@ -58,6 +58,10 @@ void Engine::frame(float real_dt) {
     input_.end_frame();
 }
 
+void Engine::draw_gizmos() {
+    each_component([](Component& c) { c.on_draw_gizmos(); });
+}
+
 void Engine::run_starts() {
     // Starts may enable further components; those start in this pass too.
     for (std::size_t i = 0; i < components_.size(); ++i) {

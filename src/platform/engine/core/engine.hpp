@@ -53,6 +53,9 @@ public:
 
     // real_dt in seconds, >= 0.
     void frame(float real_dt);
+    // Runs the debug-drawing hook of every enabled component; the window calls it after a
+    // frame to show what components draw.
+    void draw_gizmos();
 
     const Time& time() const { return time_; }
     // Clamped to >= 0.

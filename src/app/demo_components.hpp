@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/core/component.hpp"
+
+namespace kw::app {
+
+// Turns its object about the vertical axis.
+class Spinner : public engine::Component {
+public:
+    float degrees_per_second = 45.0f;
+
+protected:
+    void update() override;
+};
+
+// Logs "<message> <n>" every `interval` seconds of game time, from a routine.
+class Beacon : public engine::Component {
+public:
+    std::string message = "beacon";
+    float interval = 1.0f;
+    int count = 0;
+
+protected:
+    void start() override;
+
+private:
+    engine::Routine pulse();
+};
+
+// The demo scene's component types.
+void register_demo_types();
+
+}  // namespace kw::app

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/core/engine.hpp"
+
+namespace kw::app {
+
+// Registers every component type the game's scene files may name. Safe to call again.
+void register_all_types();
+
+// An engine over the game's assets with every system the scenes rely on.
+std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed);
+
+}  // namespace kw::app

@@ -1,0 +1,61 @@
+#include "app/headless.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/game_setup.hpp"
+#include "platform/engine/core/log.hpp"
+#include "platform/engine/core/scene_error.hpp"
+#include "platform/engine/store/progress_store.hpp"
+
+namespace kw::app {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr long kDefaultFrames = 300;
+
+// Points the log at a stream for the life of the run.
+class LogTo {
+public:
+    explicit LogTo(std::ostream& s) : previous_(engine::Log::stream()) {
+        engine::Log::set_stream(&s);
+    }
+    ~LogTo() { engine::Log::set_stream(previous_); }
+    LogTo(const LogTo&) = delete;
+    LogTo& operator=(const LogTo&) = delete;
+
+private:
+    std::ostream* previous_;
+};
+
+}  // namespace
+
+int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
+    LogTo log_to(out);
+    const long frames = options.frames ? *options.frames
+                        : options.seconds
+                            ? static_cast<long>(std::lround(*options.seconds / kFrame))
+                            : kDefaultFrames;
+    try {
+        const std::filesystem::path save = options.save ? std::filesystem::path(*options.save)
+                                                        : engine::ProgressStore::default_path();
+        engine::ProgressStore store(save);
+        auto engine = make_engine(options.seed);
+        engine->load_scene_now(options.scene.empty() ? "Demo" : options.scene);
+        for (long i = 0; i < frames; ++i)
+            engine->frame(kFrame);
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f", engine->time().time);
+        out << "Summary: scene " << engine->scene_name() << ", frames " << frames
+            << ", game seconds " << seconds << ", seed " << options.seed << '\n';
+        return 0;
+    } catch (const engine::SceneError& e) {
+        err << e.what() << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        err << "kestrelwatch: " << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace kw::app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kw::app {
+
+enum class Command { Play, Help, StoreDump, StoreSet };
+
+// The parsed command line. Defaults are the game's: seed 1, default save location, window.
+struct Options {
+    Command command = Command::Play;
+    bool headless = false;
+    std::string scene;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 1;
+    std::optional<std::string> save;
+    std::string store_key;
+    std::int64_t store_value = 0;
+};
+
+// A malformed command line; the message names the offending option.
+struct OptionError {
+    std::string message;
+};
+
+// Returns the options, or the error for an unknown option, a missing or bad value.
+std::variant<Options, OptionError> parse_options(const std::vector<std::string>& args);
+
+const char* usage();
+
+}  // namespace kw::app

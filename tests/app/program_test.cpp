@@ -1,0 +1,117 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/program.hpp"
+#include "platform/engine/store/progress_store.hpp"
+
+namespace kw::app {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = run_program(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("kw_program_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        save = (dir / "progress.db").string();
+    }
+    std::filesystem::path dir;
+    std::string save;
+};
+
+TEST_F(Program, HelpPrintsTheUsageAndSucceeds) {
+    const Outcome r = run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_THAT(r.out, StartsWith("Usage:"));
+    EXPECT_EQ(r.err, "");
+}
+
+struct BadLine {
+    std::vector<std::string> args;
+    const char* complaint;
+};
+
+class BadCommandLines : public Program, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(BadCommandLines, PrintTheUsageToStandardErrorAndExitWithTwo) {
+    const Outcome r = run(GetParam().args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_THAT(r.err, HasSubstr(GetParam().complaint));
+    EXPECT_THAT(r.err, HasSubstr("Usage:"));
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadCommandLines,
+    ::testing::Values(BadLine{{"--bogus"}, "unknown option '--bogus'"},
+                      BadLine{{"--headless", "--frames"}, "--frames: missing value"},
+                      BadLine{{"--headless", "--frames", "ten"}, "expected a count"},
+                      BadLine{{"--headless", "--seed", "-3"}, "--seed"},
+                      BadLine{{"--headless", "--frames", "1", "--seconds", "1"}, "exclude"},
+                      BadLine{{"store"}, "expected 'dump' or 'set'"},
+                      BadLine{{"store", "set", "cash"}, "expected KEY and VALUE"},
+                      BadLine{{"store", "set", "cash", "1.5"}, "must be an integer"},
+                      BadLine{{"store", "dump", "--save"}, "--save: missing value"}));
+
+TEST_F(Program, StoreDumpOfAMissingStorePrintsAnEmptyObjectAndCreatesNothing) {
+    const std::string missing = (dir / "nested" / "none.db").string();
+    const Outcome r = run({"store", "dump", "--save", missing});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "{}\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "nested"));
+}
+
+TEST_F(Program, StoreSetWritesIntegersAndDumpPrintsEveryTypeSortedByKey) {
+    ASSERT_EQ(run({"store", "set", "TotalScore", "1500", "--save", save}).code, 0);
+    {
+        engine::ProgressStore store(save);
+        store.set_float("volume", 0.5);
+        store.set_string("name", "kestrel");
+    }
+    ASSERT_EQ(run({"store", "set", "levels", "-2", "--save", save}).code, 0);
+    const Outcome r = run({"store", "dump", "--save", save});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out,
+              "{\n  \"TotalScore\": 1500,\n  \"levels\": -2,\n  \"name\": \"kestrel\",\n"
+              "  \"volume\": 0.5\n}\n");
+}
+
+TEST_F(Program, HeadlessRunPrintsTheLogAndASummary) {
+    const Outcome r = run({"--headless", "--scene", "Demo", "--seconds", "2", "--save", save});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Tower lamp blink 1\n"));
+    EXPECT_THAT(r.out, HasSubstr("Summary: scene Demo, frames 120, game seconds 2.00, seed 1"));
+}
+
+TEST_F(Program, HeadlessRunOfABadSceneExitsWithTwoAndOneLine) {
+    const auto bad = dir / "broken.json";
+    { std::ofstream(bad) << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})"; }
+    const Outcome r = run({"--headless", "--scene", bad.string(), "--frames", "5", "--save", save});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, bad.string() + ": A: Nope: unknown component type\n");
+}
+
+}  // namespace
+}  // namespace kw::app
