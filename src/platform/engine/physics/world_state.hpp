@@ -1,0 +1,123 @@
+#pragma once
+
+// Internals of PhysicsWorld shared by its source files and the capsule mover. Not for users of
+// the physics library.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/physics/physics_types.hpp"
+#include "platform/engine/physics/shape_math.hpp"
+
+namespace kw::engine {
+
+inline btVector3 to_bt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 to_glm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion to_bt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat to_glm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+inline constexpr float kMinMass = 0.001f;  // kilograms
+
+// Bit of btCollisionObject user index 2 that marks a trigger, for the dispatcher.
+inline constexpr int kTriggerBit = 1;
+
+struct Body {
+    std::uint32_t generation = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> rigid;  // null while the slot is free
+    ShapeDims dims;
+    glm::vec3 offset{0.0f};  // shape centre from the body origin, in body axes
+    BodyKind kind = BodyKind::Static;
+    bool trigger = false;
+    bool enabled = true;
+    bool responds = true;  // false: touches report contacts but push nothing (capsule movers)
+    int layer = 0;
+    float mass = 0.0f;
+    std::uint64_t user = 0;
+};
+
+std::unique_ptr<btCollisionShape> make_shape(const ShapeDims& dims);
+
+// Lets triggers see static and kinematic bodies, which Bullet pairs with nothing but dynamic
+// bodies; keeps Bullet's rule for solid pairs.
+class ContactDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
+// Which bodies a query considers.
+struct QueryFilter {
+    std::uint32_t mask = kAllLayers;
+    bool include_triggers = false;
+    int skip_index = -1;  // a body the query never sees (a mover's own capsule)
+};
+
+struct SweepHit {
+    std::uint32_t index = 0;
+    float distance = 0.0f;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+};
+
+struct OpenPair {
+    std::uint64_t key = 0;
+    BodyId a;
+    BodyId b;
+    bool trigger = false;
+};
+
+struct WorldState {
+    WorldState();
+    ~WorldState();
+
+    Body* find(BodyId id);
+    const Body* find(BodyId id) const;
+    const Body& body_of(const btCollisionObject* object) const;
+    BodyId id_of(std::uint32_t index) const { return {index, slots[index].generation}; }
+    bool accepts(const btCollisionObject* object, const QueryFilter& filter) const;
+
+    btTransform shape_transform(const Body& body, glm::vec3 position, glm::quat rotation) const;
+    void link(Body& body);    // into the Bullet world
+    void unlink(Body& body);  // out of it, dropping its open contacts
+    void drop_pairs(std::uint32_t index);
+    static void apply_flags(Body& body);  // trigger and response flags into Bullet's
+    // Swaps the shape, keeping the body origin where it is.
+    void reshape(Body& body, const ShapeDims& dims, glm::vec3 offset);
+
+    // Bodies whose shape comes closer than radius to the point (contains it for radius 0),
+    // in index order.
+    std::vector<std::uint32_t> overlapping(glm::vec3 point, float radius,
+                                           const QueryFilter& filter) const;
+    // Nearest body that a convex shape moving from `from` along unit `dir` for `distance`
+    // metres runs into. Touches it is already leaving (normal along dir) do not count.
+    std::optional<SweepHit> sweep_closest(const btConvexShape& shape, glm::vec3 from, glm::vec3 dir,
+                                          float distance, const QueryFilter& filter) const;
+
+    btDefaultCollisionConfiguration config;
+    ContactDispatcher dispatcher{&config};
+    mutable btDbvtBroadphase broadphase;  // its box test is not const
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<Body> slots;
+    std::vector<std::uint32_t> free_slots;
+    std::size_t live = 0;
+    std::vector<OpenPair> pairs;  // open contacts, sorted by key
+    std::vector<ContactEvent> events;
+};
+
+}  // namespace kw::engine
