@@ -65,6 +65,7 @@ protected:
     friend class Engine;
     friend class GameObject;
     friend class SceneReader;
+    friend class ComponentHooks;
 
     virtual void awake() {}
     virtual void on_enable() {}
@@ -88,6 +89,16 @@ private:
     bool start_pending_ = true;
     bool destroying_ = false;
     bool removed_ = false;  // callbacks done, memory goes with the frame's clean-up
+};
+
+// Lets engine subsystems outside the core (physics) deliver their callbacks.
+class ComponentHooks {
+public:
+    static void collision_enter(Component& c, const Collision& collision) {
+        c.on_collision_enter(collision);
+    }
+    static void trigger_enter(Component& c, Collider& other) { c.on_trigger_enter(other); }
+    static void trigger_exit(Component& c, Collider& other) { c.on_trigger_exit(other); }
 };
 
 }  // namespace kw::engine
