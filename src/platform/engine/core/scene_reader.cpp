@@ -43,6 +43,8 @@ GameObject& SceneReader::read_tree(const nlohmann::json& entry, GameObject* pare
     const std::string where = parent_path.empty() ? "(object)" : parent_path + "/(object)";
     if (!entry.is_object())
         fail(where, "", "expected an object entry");
+    if (entry.contains("prefab"))
+        return read_prefab_instance(entry, parent, parent_path);
     auto name_it = entry.find("name");
     if (name_it == entry.end() || !name_it->is_string())
         fail(where, "name", "expected a string");
@@ -53,8 +55,10 @@ GameObject& SceneReader::read_tree(const nlohmann::json& entry, GameObject* pare
     created_.push_back(&o);
     if (parent != nullptr)
         o.transform().set_parent(&parent->transform(), false);
-    if (parent == nullptr)
+    if (parent == nullptr || starting_prefab_) {
         ctx_.local_root = &o;
+        starting_prefab_ = false;
+    }
 
     ctx_.object_path = path;
     for (auto it = entry.begin(); it != entry.end(); ++it) {
@@ -115,6 +119,51 @@ GameObject& SceneReader::read_tree(const nlohmann::json& entry, GameObject* pare
             read_tree(child, &o, path);
     }
     return o;
+}
+
+GameObject& SceneReader::read_prefab_instance(const nlohmann::json& entry, GameObject* parent,
+                                              const std::string& parent_path) {
+    const std::string where = parent_path.empty() ? "(prefab)" : parent_path + "/(prefab)";
+    const auto& name = entry["prefab"];
+    if (!name.is_string())
+        fail(where, "prefab", "expected a prefab name");
+    // A prefab that contains itself would never end.
+    if (prefab_depth_ >= 16)
+        fail(where, "prefab", "prefabs nested deeper than 16");
+    Prefab prefab;
+    try {
+        prefab = engine_->prefabs().get(name.get<std::string>());
+    } catch (const SceneError& e) {
+        fail(where, "prefab", e.what());
+    }
+    // The entry overrides the prefab's own values and adds components and children.
+    nlohmann::json merged = *prefab.definition;
+    if (!merged.is_object())
+        fail(where, "prefab", "the prefab is not an object entry");
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "prefab")
+            continue;
+        if (key == "components" || key == "children") {
+            if (!it->is_array())
+                fail(where, key, "expected an array");
+            nlohmann::json& list = merged[key];
+            if (list.is_null())
+                list = nlohmann::json::array();
+            for (const auto& item : *it)
+                list.push_back(item);
+        } else {
+            merged[key] = *it;
+        }
+    }
+    GameObject* const outer_root = ctx_.local_root;
+    ++prefab_depth_;
+    starting_prefab_ = true;
+    GameObject& root = read_tree(merged, parent, parent_path);
+    --prefab_depth_;
+    if (parent != nullptr)
+        ctx_.local_root = outer_root;
+    return root;
 }
 
 void SceneReader::read_component(GameObject& o, const nlohmann::json& entry, std::size_t index) {

@@ -17,8 +17,11 @@ class GameObject;
 // Entry: {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
 //         "survive", "components": [{"type": T, "enabled": bool, <field>: value...}],
 //         "children": [entries]}
+// An entry {"prefab": NAME, ...} is that prefab, with the entry's values overriding the
+// prefab's and its components and children added.
 // References are object paths, resolved after everything is read: "./A/B" from the root of
-// the entry's tree ("." is that root), otherwise from a root of the scene.
+// the entry's tree or of the prefab instance it is in ("." is that root), otherwise from a root
+// of the scene.
 class SceneReader {
 public:
     SceneReader(Engine& engine, std::string file);
@@ -32,6 +35,8 @@ public:
 private:
     GameObject& read_tree(const nlohmann::json& entry, GameObject* parent,
                           const std::string& parent_path);
+    GameObject& read_prefab_instance(const nlohmann::json& entry, GameObject* parent,
+                                     const std::string& parent_path);
     void read_component(GameObject& object, const nlohmann::json& entry, std::size_t index);
     GameObject* lookup(const Fixup& fixup) const;
     [[noreturn]] void fail(const std::string& object_path, const std::string& field,
@@ -42,6 +47,8 @@ private:
     LoadContext ctx_;
     std::vector<GameObject*> created_;
     std::vector<GameObject*> roots_;
+    int prefab_depth_ = 0;
+    bool starting_prefab_ = false;  // the next object read is the root of a prefab instance
 };
 
 // The entry that read_object would turn back into a copy of `object` (spawning copies).

@@ -84,6 +84,23 @@ TEST_F(SceneFiles, PrefabsSpawnWithReferencesIntoThemselves) {
     EXPECT_EQ(engine.find_all_with_tag("Crate").size(), 2u);
 }
 
+TEST_F(SceneFiles, PrefabInstancesInASceneTakeOverridesAndPointIntoThemselves) {
+    engine.load_scene_now(std::string(KESTREL_FIXTURE_DIR) + "/scenes/WithPrefabs.json");
+    GameObject* crate1 = engine.find_path("Yard/Crate1");
+    GameObject* crate2 = engine.find_path("Yard/Crate2");
+    ASSERT_NE(crate1, nullptr);
+    ASSERT_NE(crate2, nullptr);
+    EXPECT_EQ(crate1->tag(), "Crate");
+    EXPECT_EQ(crate1->transform().position(), glm::vec3(1, 0, 0));
+    EXPECT_EQ(crate1->get_component<Probe>()->other.get(), engine.find_path("Yard/Crate1/Lid"));
+    const auto probes = crate2->get_components<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[1]->label, "extra");
+    EXPECT_EQ(probes[1]->other.get(), engine.find_path("Yard/Crate2/Lid"));
+    EXPECT_EQ(engine.find("Watcher")->get_component<Probe>()->other.get(),
+              engine.find_path("Yard/Crate2/Lid"));
+}
+
 struct BadScene {
     const char* file;
     const char* object_and_field;
@@ -113,15 +130,16 @@ TEST_P(BadScenes, FailWithOneLineNamingFileObjectAndFieldAndLeaveNothingBehind) 
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadScenes,
-    ::testing::Values(BadScene{"bad_syntax.json", "", "syntax error at line 1"},
-                      BadScene{"bad_type.json", ": A/B: Nope:", "unknown component type"},
-                      BadScene{"bad_field.json", ": A: Probe.colour:", "unknown field"},
-                      BadScene{"bad_value.json", ": A: Probe.count:", "expected an integer"},
-                      BadScene{"bad_reference.json",
-                               ": A: Probe.other:", "no object at 'Canvas/Missing'"},
-                      BadScene{"bad_component_reference.json",
-                               ": A: Probe.peer:", "no component of the field's type"},
-                      BadScene{"bad_object_key.json", ": A: postion:", "unknown key"}));
+    ::testing::Values(
+        BadScene{"bad_syntax.json", "", "syntax error at line 1"},
+        BadScene{"bad_type.json", ": A/B: Nope:", "unknown component type"},
+        BadScene{"bad_field.json", ": A: Probe.colour:", "unknown field"},
+        BadScene{"bad_value.json", ": A: Probe.count:", "expected an integer"},
+        BadScene{"bad_reference.json", ": A: Probe.other:", "no object at 'Canvas/Missing'"},
+        BadScene{"bad_component_reference.json",
+                 ": A: Probe.peer:", "no component of the field's type"},
+        BadScene{"bad_object_key.json", ": A: postion:", "unknown key"},
+        BadScene{"bad_prefab.json", ": Yard/(prefab): prefab:", "no prefab 'Barrel'"}));
 
 TEST_F(SceneFiles, AnUnknownSceneNameIsAnError) {
     EXPECT_THROW(engine.load_scene_now("Nowhere"), SceneError);
