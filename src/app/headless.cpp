@@ -41,6 +41,7 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
                                                         : engine::ProgressStore::default_path();
         auto engine = make_engine(options.seed);
         engine->add_system(std::make_unique<engine::StoreSystem>(save));
+        engine->set_data_dir(save.parent_path());
         engine->load_scene_now(options.scene.empty() ? "Demo" : options.scene);
         for (long i = 0; i < frames; ++i)
             engine->frame(kFrame);

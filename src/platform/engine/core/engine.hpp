@@ -112,6 +112,22 @@ public:
     }
     std::size_t object_count() const { return objects_.size(); }
 
+    // Where relative file paths of the game land (the folder of the save); empty: the current
+    // folder.
+    void set_data_dir(std::filesystem::path dir) { data_dir_ = std::move(dir); }
+    const std::filesystem::path& data_dir() const { return data_dir_; }
+    // File and folder operations of the game. A relative path is taken from the data folder,
+    // never from wherever the program was started.
+    std::filesystem::path data_path(std::string_view path) const;
+    bool file_exists(std::string_view path) const;
+    bool folder_exists(std::string_view path) const;
+    // Creates the folder and its parents; false (and a log line) when that fails.
+    bool create_folder(std::string_view path) const;
+
+    // Asks the program to end after this frame.
+    void quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
+
     BuildList& build_list() { return build_list_; }
     // Build the first scene now (start-up, tests). Throws SceneError; nothing of a bad file
     // is left behind.
@@ -178,6 +194,8 @@ private:
     std::optional<std::pair<std::filesystem::path, std::string>> requested_scene_;
     std::string scene_name_;
     std::filesystem::path scene_file_;
+    bool quit_requested_ = false;
+    std::filesystem::path data_dir_;
 };
 
 }  // namespace kw::engine

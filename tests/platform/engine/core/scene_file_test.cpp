@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "platform/engine/core/scene_error.hpp"
 #include "probe.hpp"
@@ -140,6 +141,20 @@ INSTANTIATE_TEST_SUITE_P(
                  ": A: Probe.peer:", "no component of the field's type"},
         BadScene{"bad_object_key.json", ": A: postion:", "unknown key"},
         BadScene{"bad_prefab.json", ": Yard/(prefab): prefab:", "no prefab 'Barrel'"}));
+
+TEST(DataFolder, RelativePathsLandInTheDataFolderAndAbsoluteOnesStay) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "kw_data_folder";
+    std::filesystem::remove_all(dir);
+    Engine engine;
+    engine.set_data_dir(dir);
+    EXPECT_EQ(engine.data_path("Assets/Screenshots"), dir / "Assets/Screenshots");
+    EXPECT_EQ(engine.data_path("/tmp/x"), std::filesystem::path("/tmp/x"));
+    EXPECT_FALSE(engine.folder_exists("Assets/Screenshots"));
+    EXPECT_TRUE(engine.create_folder("Assets/Screenshots"));
+    EXPECT_TRUE(engine.folder_exists("Assets/Screenshots"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "Assets/Screenshots"));
+    EXPECT_FALSE(engine.file_exists("Assets/Screenshots"));
+}
 
 TEST_F(SceneFiles, AnUnknownSceneNameIsAnError) {
     EXPECT_THROW(engine.load_scene_now("Nowhere"), SceneError);
