@@ -1,0 +1,23 @@
+#include "platform/engine/render/camera.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/core/engine.hpp"
+
+namespace kw::engine {
+
+void Camera::set_field_of_view(float degrees) {
+    field_of_view = std::clamp(degrees, 1.0f, 179.0f);
+}
+
+Camera* main_camera(const Engine& engine) {
+    for (GameObject* o : engine.find_all_with_tag("MainCamera")) {
+        for (Camera* c : o->get_components<Camera>()) {
+            if (c->is_active_and_enabled())
+                return c;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace kw::engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/engine/core/component.hpp"
+
+namespace kw::engine {
+
+class Engine;
+
+// A view into the scene from its object, looking along the object's forward axis (scene type
+// "Camera").
+class Camera : public Component {
+public:
+    float field_of_view = 60.0f;  // vertical, degrees, 1..179
+    float near_clip = 0.3f;       // metres
+    float far_clip = 1000.0f;     // metres
+    float depth = 0.0f;           // cameras with a higher depth draw later, on top
+
+    // Held within 1..179 degrees.
+    void set_field_of_view(float degrees);
+};
+
+// The enabled camera on the first active object tagged "MainCamera", or nullptr.
+Camera* main_camera(const Engine& engine);
+
+}  // namespace kw::engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/engine/core/component.hpp"
+#include "platform/engine/ui/method_binding.hpp"
+
+namespace kw::engine {
+
+class Engine;
+
+// A pressable button (scene type "Button"). `interactable` is its selectable flag.
+class Button : public Component {
+public:
+    bool interactable = true;
+    MethodBinding on_click;
+
+    // Active in the hierarchy, enabled and interactable.
+    bool selectable() const;
+};
+
+// Presses the button at `object_path` (any object, found with find_path): when it is
+// selectable its on_click binding runs and the result is true. Otherwise nothing runs, one log
+// line names the path and the reason ("Button Canvas/Pause/Resume is not selectable"), and the
+// result is false. A button with no binding counts as pressed.
+bool press_button(Engine& engine, std::string_view object_path);
+
+}  // namespace kw::engine

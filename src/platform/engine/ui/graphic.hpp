@@ -1,0 +1,40 @@
+#pragma once
+
+#include <algorithm>
+#include <glm/glm.hpp>
+#include <string>
+
+#include "platform/engine/core/component.hpp"
+
+namespace kw::engine {
+
+// Root of a UI tree; the window draws the active UI objects below each enabled canvas, lower
+// sort_order first.
+class Canvas : public Component {
+public:
+    int sort_order = 0;
+};
+
+// An on-screen text label (scene type "Text").
+class Text : public Component {
+public:
+    std::string text;
+    glm::vec4 color{1.0f};  // r, g, b, a in 0..1
+    int font_size = 14;     // pixels
+
+    void set_text(std::string value) { text = std::move(value); }
+};
+
+// A picture (scene type "Image"): a sprite by name, tinted; fill_amount shows that part of it
+// (radial or horizontal fills, as the window draws them).
+class Image : public Component {
+public:
+    std::string sprite;  // empty draws a plain rectangle of `color`
+    glm::vec4 color{1.0f};
+    float fill_amount = 1.0f;  // 0..1
+
+    // Held within 0..1.
+    void set_fill_amount(float amount) { fill_amount = std::clamp(amount, 0.0f, 1.0f); }
+};
+
+}  // namespace kw::engine
