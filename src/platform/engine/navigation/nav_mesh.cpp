@@ -21,7 +21,13 @@ NavBuildResult failure(std::string why) {
     return NavBuildResult{NavMesh(), "navigation mesh not built: " + std::move(why)};
 }
 
-std::string check(const NavSettings& s) {
+int bits_for(int count) {
+    return std::max(1, static_cast<int>(std::bit_width(static_cast<unsigned>(count - 1))));
+}
+
+}  // namespace
+
+std::string nav_settings_error(const NavSettings& s) {
     if (!(s.cell_size > 0.0f) || !(s.cell_height > 0.0f))
         return "cell sizes must be above 0";
     if (!(s.agent_height > 0.0f) || !(s.agent_radius >= 0.0f) || !(s.max_climb >= 0.0f)) {
@@ -34,15 +40,9 @@ std::string check(const NavSettings& s) {
     return {};
 }
 
-int bits_for(int count) {
-    return std::max(1, static_cast<int>(std::bit_width(static_cast<unsigned>(count - 1))));
-}
-
-}  // namespace
-
 NavBuildResult NavMesh::build(std::span<const NavBox> boxes, const NavSettings& settings,
                               std::span<const NavTriangle> triangles) {
-    if (std::string bad = check(settings); !bad.empty())
+    if (std::string bad = nav_settings_error(settings); !bad.empty())
         return failure(std::move(bad));
     const NavInputGeometry geometry = make_input_geometry(boxes, triangles, settings);
     if (geometry.walkable_triangles == 0)

@@ -50,6 +50,9 @@ private:
     std::shared_ptr<NavMeshData> data_;
 };
 
+// What is wrong with settings a mesh cannot be built from; empty when they are fine.
+std::string nav_settings_error(const NavSettings& settings);
+
 struct NavBuildResult {
     NavMesh mesh;
     std::string error;  // empty on success
