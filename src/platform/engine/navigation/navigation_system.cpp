@@ -1,0 +1,108 @@
+#include "platform/engine/navigation/navigation_system.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/log.hpp"
+#include "platform/engine/navigation/nav_mesh_agent.hpp"
+#include "platform/engine/navigation/navigation_settings.hpp"
+#include "platform/engine/physics/collider.hpp"
+
+namespace kw::engine {
+namespace {
+
+// Flat colliders still need some thickness to be voxelized.
+constexpr float kMinHalfExtent = 1e-3f;
+
+std::vector<NavBox> navigation_boxes(const Engine& engine) {
+    std::vector<NavBox> boxes;
+    for (Collider* c : engine.find_objects_of_type<Collider>()) {
+        if (!c->enabled() || c->navigation == NavRole::None || !c->is_static())
+            continue;
+        const WorldBox w = c->world_box();
+        boxes.push_back(
+            NavBox{w.center, w.rotation, glm::max(w.half_extents, kMinHalfExtent),
+                   c->navigation == NavRole::Walkable ? NavArea::Walkable : NavArea::Obstacle});
+    }
+    return boxes;
+}
+
+}  // namespace
+
+NavigationSystem::NavigationSystem(Engine& engine)
+    : engine_(engine), crowd_(mesh_, kMaxAgents, kMaxAgentRadius) {}
+
+NavigationSystem::~NavigationSystem() = default;
+
+void NavigationSystem::read_settings(const nlohmann::json* settings) {
+    // Kept aside: the load may still fail, and then the old scene goes on with its mesh.
+    pending_settings_ = settings == nullptr ? NavSettings{} : read_navigation_settings(*settings);
+}
+
+void NavigationSystem::scene_loaded() {
+    settings_ = pending_settings_;
+    rebuild();
+}
+
+void NavigationSystem::rebuild() {
+    const std::vector<NavBox> boxes = navigation_boxes(engine_);
+    mesh_ = NavMesh();
+    if (!boxes.empty() || !agents_.empty()) {
+        NavBuildResult built = NavMesh::build(boxes, settings_);
+        if (built.ok())
+            mesh_ = std::move(built.mesh);
+        else
+            log("Navigation: " + built.error);
+    }
+    crowd_ = NavCrowd(mesh_, kMaxAgents, kMaxAgentRadius);
+    for (NavMeshAgent* agent : agents_)
+        agent->place(crowd_);
+}
+
+void NavigationSystem::frame_step(float dt) {
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->id_ != NavCrowd::kNoAgent)
+            agent->push_fields(crowd_);
+    }
+    crowd_.update(dt);
+    // Following only writes transforms, so the list cannot change under the loop.
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->id_ != NavCrowd::kNoAgent)
+            agent->follow(crowd_, dt);
+    }
+}
+
+std::optional<glm::vec3> NavigationSystem::sample_position(glm::vec3 point,
+                                                           float max_distance) const {
+    if (!(max_distance > 0.0f))
+        return std::nullopt;
+    const auto hit = mesh_.nearest_point(point, glm::vec3(max_distance));
+    if (!hit || glm::distance(*hit, point) > max_distance)
+        return std::nullopt;
+    return hit;
+}
+
+std::vector<glm::vec3> NavigationSystem::find_path(glm::vec3 from, glm::vec3 to) const {
+    return mesh_.find_path(from, to);
+}
+
+void NavigationSystem::add(NavMeshAgent& agent) {
+    if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end())
+        return;
+    agents_.push_back(&agent);
+    agent.system_ = this;
+    agent.place(crowd_);
+}
+
+void NavigationSystem::remove(const NavMeshAgent& agent) {
+    const auto it = std::find(agents_.begin(), agents_.end(), &agent);
+    if (it == agents_.end())
+        return;
+    NavMeshAgent* a = *it;
+    agents_.erase(it);
+    crowd_.remove_agent(a->id_);
+    a->id_ = NavCrowd::kNoAgent;
+    a->system_ = nullptr;
+}
+
+}  // namespace kw::engine

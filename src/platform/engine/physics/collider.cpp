@@ -1,0 +1,230 @@
+#include "platform/engine/physics/collider.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/physics/character_controller.hpp"
+#include "platform/engine/physics/physics_system.hpp"
+#include "platform/engine/physics/physics_world.hpp"
+#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/shape_math.hpp"
+
+namespace kw::engine {
+
+namespace {
+
+bool same_shape(const ShapeDesc& a, const ShapeDesc& b) {
+    return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
+           a.height == b.height;
+}
+
+Rigidbody* enabled_rigidbody(const GameObject& object) {
+    for (Rigidbody* rb : object.get_components<Rigidbody>()) {
+        if (rb->enabled())
+            return rb;
+    }
+    return nullptr;
+}
+
+bool has_controller(const GameObject& object) {
+    for (CharacterController* cc : object.get_components<CharacterController>()) {
+        if (cc->enabled())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+WorldBox Collider::world_box() const {
+    const ShapeDesc local = shape();
+    const Transform& t = transform();
+    const ShapeDims dims = scaled_dims(local, t.lossy_scale());
+    WorldBox box;
+    box.center = t.transform_point(local.center);
+    box.rotation = t.rotation();
+    switch (dims.kind) {
+        case ShapeKind::Box:
+            box.half_extents = dims.half_extents;
+            break;
+        case ShapeKind::Sphere:
+            box.half_extents = glm::vec3(dims.radius);
+            break;
+        case ShapeKind::Capsule:
+            box.half_extents = {dims.radius, dims.half_segment + dims.radius, dims.radius};
+            break;
+    }
+    return box;
+}
+
+Rigidbody* Collider::attached_rigidbody() const {
+    for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
+        if (Rigidbody* rb = enabled_rigidbody(t->game_object()))
+            return rb;
+    }
+    return nullptr;
+}
+
+bool Collider::is_static() const {
+    return wanted_kind() == BodyKind::Static;
+}
+
+BodyKind Collider::wanted_kind() const {
+    for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
+        const GameObject& object = t->game_object();
+        if (has_controller(object))
+            return BodyKind::Kinematic;
+        if (Rigidbody* rb = enabled_rigidbody(object)) {
+            // Only the rigid body's own collider is simulated; the others ride along.
+            if (rb->is_kinematic || rb->collider() != this)
+                return BodyKind::Kinematic;
+            return BodyKind::Dynamic;
+        }
+    }
+    return BodyKind::Static;
+}
+
+std::uint64_t Collider::user_id() const {
+    return (static_cast<std::uint64_t>(slot()) << 32) | generation();
+}
+
+void Collider::on_enable() {
+    if (auto* physics = engine().system<PhysicsSystem>())
+        physics->add(*this);
+}
+
+void Collider::on_disable() {
+    if (auto* physics = engine().system<PhysicsSystem>())
+        physics->remove(*this);
+}
+
+void Collider::on_destroy() {
+    on_disable();
+}
+
+void Collider::sync_body(PhysicsWorld& world) {
+    const Transform& t = transform();
+    BodyDesc want;
+    want.shape = shape();
+    want.kind = wanted_kind();
+    want.trigger = is_trigger;
+    want.layer = game_object().layer();
+    want.scale = t.lossy_scale();
+    want.position = t.position();
+    want.rotation = t.rotation();
+    want.user = user_id();
+    Rigidbody* rb = want.kind == BodyKind::Dynamic ? attached_rigidbody() : nullptr;
+    if (rb != nullptr)
+        want.mass = rb->mass;
+
+    if (!world.contains(body_) || !same_shape(want.shape, built_.shape) ||
+        want.scale != built_.scale || want.kind != built_.kind) {
+        const bool keep_motion = world.contains(body_) && built_.kind == BodyKind::Dynamic &&
+                                 want.kind == BodyKind::Dynamic;
+        const glm::vec3 velocity = keep_motion ? world.velocity(body_) : glm::vec3(0.0f);
+        const glm::vec3 spin = keep_motion ? world.angular_velocity(body_) : glm::vec3(0.0f);
+        world.remove_body(body_);
+        body_ = world.add_body(want);
+        if (keep_motion) {
+            world.set_velocity(body_, velocity);
+            world.set_angular_velocity(body_, spin);
+        }
+        built_ = want;
+        pushed_ = {want.position, want.rotation};
+    } else {
+        if (want.trigger != built_.trigger)
+            world.set_trigger(body_, want.trigger);
+        if (want.layer != built_.layer)
+            world.set_layer(body_, want.layer);
+        built_.trigger = want.trigger;
+        built_.layer = want.layer;
+        // Moved by code since the world last saw it: teleport (a dynamic body keeps its motion).
+        if (want.position != pushed_.position || want.rotation != pushed_.rotation) {
+            world.set_pose(body_, want.position, want.rotation);
+            pushed_ = {want.position, want.rotation};
+        }
+    }
+    if (rb != nullptr) {
+        world.set_mass(body_, rb->mass);
+        world.use_gravity(body_, rb->use_gravity);
+        world.freeze_rotation(body_, rb->freeze_rotation);
+        world.set_damping(body_, std::clamp(rb->drag, 0.0f, 1.0f),
+                          std::clamp(rb->angular_drag, 0.0f, 1.0f));
+    }
+}
+
+void Collider::release_body(PhysicsWorld& world) {
+    world.remove_body(body_);
+    body_ = {};
+    built_ = {};
+}
+
+void Collider::write_back(PhysicsWorld& world) {
+    const Pose pose = world.pose(body_);
+    Transform& own = transform();
+    Rigidbody* rb = attached_rigidbody();
+    if (rb != nullptr && &rb->game_object() != &game_object()) {
+        // The body sits on a child: move the rigid body's object so the child lands on it.
+        Transform& root = rb->transform();
+        const glm::quat inv = glm::inverse(root.rotation());
+        const glm::quat relative_rotation = inv * own.rotation();
+        const glm::vec3 relative_position = inv * (own.position() - root.position());
+        const glm::quat rotation = pose.rotation * glm::inverse(relative_rotation);
+        root.set_rotation(rotation);
+        root.set_position(pose.position - rotation * relative_position);
+    } else {
+        own.set_rotation(pose.rotation);
+        own.set_position(pose.position);
+    }
+    // What the transform reads back, so the next sync sees no move by code.
+    pushed_ = {own.position(), own.rotation()};
+}
+
+ShapeDesc BoxCollider::shape() const {
+    ShapeDesc s;
+    s.kind = ShapeKind::Box;
+    s.center = center;
+    s.size = size;
+    return s;
+}
+
+ShapeDesc SphereCollider::shape() const {
+    ShapeDesc s;
+    s.kind = ShapeKind::Sphere;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
+
+ShapeDesc CapsuleCollider::shape() const {
+    ShapeDesc s;
+    s.kind = ShapeKind::Capsule;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    return s;
+}
+
+namespace {
+constexpr const char* kNavRoleNames[] = {"None", "Walkable", "Obstacle"};
+}
+
+void FieldCodec<NavRole>::read(const nlohmann::json& j, NavRole& v, LoadContext&) {
+    if (j.is_string()) {
+        const std::string name = j.get<std::string>();
+        for (int i = 0; i < 3; ++i) {
+            if (name == kNavRoleNames[i]) {
+                v = static_cast<NavRole>(i);
+                return;
+            }
+        }
+    }
+    throw FieldError("expected \"None\", \"Walkable\" or \"Obstacle\", got " + j.dump());
+}
+
+nlohmann::json FieldCodec<NavRole>::write(NavRole v, SaveContext&) {
+    return kNavRoleNames[static_cast<int>(v)];
+}
+
+}  // namespace kw::engine

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/core/component.hpp"
+#include "platform/engine/core/field_codec.hpp"
+#include "platform/engine/physics/physics_types.hpp"
+
+namespace kw::engine {
+
+class GameObject;
+class PhysicsWorld;
+class Rigidbody;
+
+// What the navigation mesh builder makes of a static collider.
+enum class NavRole { None, Walkable, Obstacle };  // scene JSON: "None" | "Walkable" | "Obstacle"
+
+// An oriented box in world space, metres.
+struct WorldBox {
+    glm::vec3 center{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 half_extents{0.0f};
+};
+
+// A contact that began in the last physics step, as told to one of the two objects.
+struct Collision {
+    Collider* collider = nullptr;       // the other collider
+    GameObject* game_object = nullptr;  // the other object
+    glm::vec3 point{0.0f};              // world, metres
+    glm::vec3 normal{0.0f};             // unit, from the other object towards this one
+    float relative_speed = 0.0f;        // metres per second at the contact, before the step
+};
+
+// A collision shape on an object. It is a body of the physics world while it is enabled on an
+// active object: dynamic when its object (or a parent) has an enabled Rigidbody that is not
+// kinematic (and this is the rigid body's own collider: Rigidbody::collider()), kinematic when
+// that Rigidbody is kinematic, the collider is another one under it or a CharacterController
+// moves the object, static otherwise. Fields, layer and transform changed by code reach the
+// world at the next sync (see PhysicsSystem). Abstract: BoxCollider, SphereCollider,
+// CapsuleCollider and CharacterController are the concrete kinds.
+class Collider : public Component {
+public:
+    bool is_trigger = false;  // scene field "is_trigger": reports overlaps, blocks nothing
+    glm::vec3 center{0.0f};   // scene field "center": local offset of the shape, metres
+    NavRole navigation = NavRole::None;  // scene field "navigation"
+
+    // The shape in the object's local frame, before its scale.
+    virtual ShapeDesc shape() const = 0;
+    // Oriented box around the shape in world space, the object's scale applied.
+    WorldBox world_box() const;
+    // The Rigidbody on this object or the nearest parent that has one, or nullptr.
+    Rigidbody* attached_rigidbody() const;
+    // No rigid body and no character controller on this object or a parent.
+    bool is_static() const;
+    // Id in the physics world while enabled; a null id otherwise.
+    BodyId body() const { return body_; }
+
+protected:
+    friend class PhysicsSystem;
+    friend class Rigidbody;
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
+
+    // Brings the body in line with the component and its object (shape, kind, trigger, layer,
+    // pose). The system calls it before each step and before queries.
+    virtual void sync_body(PhysicsWorld& world);
+    // Takes the body out of the world.
+    virtual void release_body(PhysicsWorld& world);
+    // Writes a dynamic body's pose back to the transform after a step.
+    void write_back(PhysicsWorld& world);
+    // Id given back by the world in hits and events; names this component.
+    std::uint64_t user_id() const;
+
+    BodyId body_;
+    BodyDesc built_;  // what body_ was made from
+    Pose pushed_;     // pose last given to or taken from the world
+
+private:
+    BodyKind wanted_kind() const;
+
+    bool registered_ = false;  // known to the PhysicsSystem
+};
+
+// A box of `size` metres (full edges, local axes) around `center`.
+class BoxCollider : public Collider {
+public:
+    glm::vec3 size{1.0f};  // scene field "size"
+    ShapeDesc shape() const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;  // scene field "radius", metres
+    ShapeDesc shape() const override;
+};
+
+// Upright along local Y; height includes both caps.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;  // scene field "radius", metres
+    float height = 2.0f;  // scene field "height", metres
+    ShapeDesc shape() const override;
+};
+
+// Scene files carry NavRole as its name.
+template <>
+struct FieldCodec<NavRole> {
+    static void read(const nlohmann::json& j, NavRole& v, LoadContext& ctx);
+    static nlohmann::json write(NavRole v, SaveContext& ctx);
+};
+
+}  // namespace kw::engine

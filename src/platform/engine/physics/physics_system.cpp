@@ -1,0 +1,238 @@
+#include "platform/engine/physics/physics_system.hpp"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/physics/collider.hpp"
+#include "platform/engine/physics/rigidbody.hpp"
+
+namespace kw::engine {
+
+namespace {
+
+constexpr glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+
+// Runs `hook` on every enabled component of the collider's object and, when the collider rides
+// on a parent's rigid body, of that body's object too.
+template <typename Hook>
+void notify(Collider& collider, Hook hook) {
+    std::vector<GameObject*> objects{&collider.game_object()};
+    if (Rigidbody* rb = collider.attached_rigidbody(); rb && &rb->game_object() != objects[0])
+        objects.push_back(&rb->game_object());
+    for (GameObject* object : objects) {
+        // Callbacks may add or destroy components.
+        std::vector<Ref<Component>> targets;
+        for (const auto& c : object->components())
+            targets.emplace_back(c.get());
+        for (const Ref<Component>& ref : targets) {
+            Component* c = ref.get();
+            if (c != nullptr && c->is_active_and_enabled())
+                hook(*c);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsSystem::colliders() const {
+    std::vector<Collider*> out;
+    for (const Ref<Collider>& ref : colliders_) {
+        Collider* c = ref.get();
+        if (c != nullptr && c->registered_ && !c->is_destroying() &&
+            !c->game_object().is_destroying())
+            out.push_back(c);
+    }
+    return out;
+}
+
+Collider* PhysicsSystem::collider_of(std::uint64_t user) const {
+    Trackable* target = Trackable::resolve(static_cast<std::uint32_t>(user >> 32),
+                                           static_cast<std::uint32_t>(user & 0xFFFFFFFFu));
+    auto* c = dynamic_cast<Collider*>(target);
+    if (c == nullptr || !c->registered_ || c->is_destroying() || c->game_object().is_destroying())
+        return nullptr;
+    return c;
+}
+
+void PhysicsSystem::read_settings(const nlohmann::json* settings) {
+    glm::vec3 gravity = kDefaultGravity;
+    if (settings != nullptr) {
+        if (!settings->is_object())
+            throw std::invalid_argument("physics settings: expected an object");
+        for (const auto& [key, value] : settings->items()) {
+            if (key != "gravity")
+                throw std::invalid_argument("physics settings: unknown key \"" + key + "\"");
+            if (!value.is_array() || value.size() != 3 ||
+                !std::all_of(value.begin(), value.end(),
+                             [](const nlohmann::json& n) { return n.is_number(); })) {
+                throw std::invalid_argument("physics settings: gravity expects [x, y, z], got " +
+                                            value.dump());
+            }
+            gravity = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+        }
+    }
+    world_.set_gravity(gravity);
+}
+
+void PhysicsSystem::add(Collider& collider) {
+    if (collider.registered_)
+        return;
+    engine_ = &collider.engine();
+    colliders_.emplace_back(&collider);
+    collider.registered_ = true;
+    collider.sync_body(world_);
+}
+
+void PhysicsSystem::remove(Collider& collider) {
+    if (!collider.registered_)
+        return;
+    collider.release_body(world_);
+    collider.registered_ = false;
+    std::erase_if(colliders_, [&](const Ref<Collider>& ref) {
+        return ref.get() == &collider || ref.get() == nullptr;
+    });
+}
+
+void PhysicsSystem::sync(Collider& collider) {
+    if (collider.registered_)
+        collider.sync_body(world_);
+}
+
+void PhysicsSystem::sync_transforms() {
+    std::erase_if(colliders_, [](const Ref<Collider>& ref) { return ref.get() == nullptr; });
+    for (const Ref<Collider>& ref : colliders_) {
+        if (Collider* c = ref.get())
+            c->sync_body(world_);
+    }
+    stale_ = false;
+    if (engine_ != nullptr)
+        synced_frame_ = engine_->time().frame_count;
+}
+
+void PhysicsSystem::sync_if_stale() {
+    if (stale_ || (engine_ != nullptr && engine_->time().frame_count != synced_frame_))
+        sync_transforms();
+}
+
+void PhysicsSystem::fixed_step(float dt) {
+    sync_transforms();
+    world_.step(dt);
+    for (const Ref<Collider>& ref : colliders_) {
+        Collider* c = ref.get();
+        if (c != nullptr && c->built_.kind == BodyKind::Dynamic && world_.contains(c->body_))
+            c->write_back(world_);
+    }
+    // Callbacks and later fixed updates move things again.
+    stale_ = true;
+    for (const ContactEvent& event : world_.take_events())
+        deliver(event);
+}
+
+void PhysicsSystem::deliver(const ContactEvent& event) {
+    if (event.kind == ContactKind::CollisionExit)
+        return;
+    // Both stay in memory until the end of the frame; live() tells whether a callback of this
+    // step destroyed one of them.
+    Collider* found_a = collider_of(event.user_a);
+    Collider* found_b = collider_of(event.user_b);
+    if (found_a == nullptr || found_b == nullptr)
+        return;
+    Collider& a = *found_a;
+    Collider& b = *found_b;
+    auto live = [&] { return collider_of(event.user_a) && collider_of(event.user_b); };
+    switch (event.kind) {
+        case ContactKind::CollisionEnter: {
+            const Collision to_a{&b, &b.game_object(), event.point, event.normal,
+                                 event.relative_speed};
+            const Collision to_b{&a, &a.game_object(), event.point, -event.normal,
+                                 event.relative_speed};
+            notify(a, [&](Component& c) { ComponentHooks::collision_enter(c, to_a); });
+            if (live())
+                notify(b, [&](Component& c) { ComponentHooks::collision_enter(c, to_b); });
+            break;
+        }
+        case ContactKind::TriggerEnter:
+            notify(a, [&](Component& c) { ComponentHooks::trigger_enter(c, b); });
+            if (live())
+                notify(b, [&](Component& c) { ComponentHooks::trigger_enter(c, a); });
+            break;
+        case ContactKind::TriggerExit:
+            notify(a, [&](Component& c) { ComponentHooks::trigger_exit(c, b); });
+            if (live())
+                notify(b, [&](Component& c) { ComponentHooks::trigger_exit(c, a); });
+            break;
+        case ContactKind::CollisionExit:
+            break;
+    }
+}
+
+std::vector<RaycastHit> PhysicsSystem::to_hits(const std::vector<Hit>& hits) const {
+    std::vector<RaycastHit> out;
+    out.reserve(hits.size());
+    for (const Hit& h : hits) {
+        Collider* c = collider_of(h.user);
+        if (c == nullptr)
+            continue;
+        out.push_back(
+            {c, &c->game_object(), h.point, h.normal, h.distance, c->attached_rigidbody()});
+    }
+    return out;
+}
+
+std::vector<RaycastHit> PhysicsSystem::raycast_all(glm::vec3 origin, glm::vec3 direction,
+                                                   float max_distance, std::uint32_t mask,
+                                                   bool include_triggers) {
+    sync_if_stale();
+    return to_hits(world_.ray_cast_all(origin, direction, max_distance, mask, include_triggers));
+}
+
+std::optional<RaycastHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 direction,
+                                                 float max_distance, std::uint32_t mask,
+                                                 bool include_triggers) {
+    auto hits = raycast_all(origin, direction, max_distance, mask, include_triggers);
+    if (hits.empty())
+        return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsSystem::sphere_cast_all(glm::vec3 origin, float radius,
+                                                       glm::vec3 direction, float max_distance,
+                                                       std::uint32_t mask, bool include_triggers) {
+    sync_if_stale();
+    return to_hits(
+        world_.sphere_cast_all(origin, radius, direction, max_distance, mask, include_triggers));
+}
+
+std::optional<RaycastHit> PhysicsSystem::sphere_cast(glm::vec3 origin, float radius,
+                                                     glm::vec3 direction, float max_distance,
+                                                     std::uint32_t mask, bool include_triggers) {
+    auto hits = sphere_cast_all(origin, radius, direction, max_distance, mask, include_triggers);
+    if (hits.empty())
+        return std::nullopt;
+    return hits.front();
+}
+
+std::optional<RaycastHit> PhysicsSystem::linecast(glm::vec3 from, glm::vec3 to,
+                                                  std::uint32_t mask) {
+    const float length = glm::length(to - from);
+    if (length <= 0.0f)
+        return std::nullopt;
+    return raycast(from, to - from, length, mask, false);
+}
+
+std::vector<Collider*> PhysicsSystem::overlap_sphere(glm::vec3 center, float radius,
+                                                     std::uint32_t mask, bool include_triggers) {
+    sync_if_stale();
+    std::vector<Collider*> out;
+    for (BodyId id : world_.overlap_sphere(center, radius, mask, include_triggers)) {
+        if (Collider* c = collider_of(world_.user(id)))
+            out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace kw::engine

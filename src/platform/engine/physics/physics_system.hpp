@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/handle.hpp"
+#include "platform/engine/core/system.hpp"
+#include "platform/engine/physics/physics_types.hpp"
+#include "platform/engine/physics/physics_world.hpp"
+
+namespace kw::engine {
+
+class Collider;
+class Engine;
+class GameObject;
+class Rigidbody;
+
+// One collider found by a query.
+struct RaycastHit {
+    Collider* collider = nullptr;
+    GameObject* game_object = nullptr;  // the collider's object
+    glm::vec3 point{0.0f};              // world, metres
+    glm::vec3 normal{0.0f};             // world, unit, facing the cast
+    float distance = 0.0f;              // metres from the cast origin; 0 when it starts inside
+    Rigidbody* rigidbody = nullptr;     // the collider's attached rigid body, if any
+};
+
+// Mask with the bit of each layer given (0..31).
+template <typename... Layers>
+constexpr std::uint32_t layer_mask(Layers... layers) {
+    return (0u | ... | (1u << static_cast<unsigned>(layers)));
+}
+
+// The physics of the running scene: owns the world, keeps the bodies of every enabled collider
+// in step with their objects, runs the fixed steps, delivers contact and trigger callbacks and
+// answers queries with components.
+//
+// Transforms reach the world before each step and, lazily, before the first query after a step
+// or in a new frame; an object moved after that within the same frame is seen by queries from
+// the next frame on (or after sync_transforms()). Character controllers update their capsule as
+// they move.
+class PhysicsSystem : public System {
+public:
+    PhysicsSystem() = default;
+
+    PhysicsWorld& world() { return world_; }
+    // Every enabled collider of active objects that is not being destroyed, in enabling order.
+    std::vector<Collider*> colliders() const;
+    // The collider a body or a world user id belongs to, or nullptr (gone or being destroyed).
+    Collider* collider_of(std::uint64_t user) const;
+
+    // Scene block "physics": {"gravity": [x, y, z]} in m/s², optional (default 0, -9.81, 0).
+    std::string_view settings_key() const override { return "physics"; }
+    void read_settings(const nlohmann::json* settings) override;
+    void fixed_step(float dt) override;
+
+    // Pushes every collider's current shape, layer and pose into the world now.
+    void sync_transforms();
+
+    // All colliders on the ray within max_distance metres, nearest first. direction need not be
+    // unit length. mask: bit n considers layer n. Triggers only when include_triggers.
+    std::vector<RaycastHit> raycast_all(glm::vec3 origin, glm::vec3 direction, float max_distance,
+                                        std::uint32_t mask = kAllLayers,
+                                        bool include_triggers = false);
+    // Nearest hit of raycast_all.
+    std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float max_distance,
+                                      std::uint32_t mask = kAllLayers,
+                                      bool include_triggers = false);
+    // A sphere of radius metres swept along the ray; colliders it starts in are at distance 0.
+    std::vector<RaycastHit> sphere_cast_all(glm::vec3 origin, float radius, glm::vec3 direction,
+                                            float max_distance, std::uint32_t mask = kAllLayers,
+                                            bool include_triggers = false);
+    std::optional<RaycastHit> sphere_cast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                          float max_distance, std::uint32_t mask = kAllLayers,
+                                          bool include_triggers = false);
+    // The first collider between two points, triggers excluded.
+    std::optional<RaycastHit> linecast(glm::vec3 from, glm::vec3 to,
+                                       std::uint32_t mask = kAllLayers);
+    // Colliders that overlap the sphere.
+    std::vector<Collider*> overlap_sphere(glm::vec3 center, float radius,
+                                          std::uint32_t mask = kAllLayers,
+                                          bool include_triggers = false);
+
+private:
+    friend class CharacterController;
+    friend class Collider;
+    friend class Rigidbody;
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void sync_if_stale();
+    void sync(Collider& collider);
+    std::vector<RaycastHit> to_hits(const std::vector<Hit>& hits) const;
+    void deliver(const ContactEvent& event);
+
+    PhysicsWorld world_;
+    std::vector<Ref<Collider>> colliders_;
+    const Engine* engine_ = nullptr;
+    bool stale_ = true;
+    std::uint64_t synced_frame_ = 0;
+};
+
+}  // namespace kw::engine
