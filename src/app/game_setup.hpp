@@ -9,6 +9,9 @@ namespace kw::app {
 // Registers every component type the game's scene files may name. Safe to call again.
 void register_all_types();
 
+// Adds the systems every scene relies on, in the order the frame runs them.
+void add_engine_systems(engine::Engine& engine);
+
 // An engine over the game's assets with every system the scenes rely on.
 std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed);
 
