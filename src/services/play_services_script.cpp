@@ -1,0 +1,88 @@
+#include "services/play_services_script.hpp"
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
+#include "platform/engine/store/store_system.hpp"
+#include "platform/sdk/games_service.hpp"
+#include "services/achievement_catalogue.hpp"
+#include "state/keys.hpp"
+#include "state/store_ops.hpp"
+
+namespace kw::services {
+
+void playServicesScript::start() {
+    signin();
+}
+
+void playServicesScript::signin() {
+    sdk::GamesService& service = sdk::games_service(engine());
+    service.initialize(sdk::GamesServiceConfigBuilder().build());
+    service.activate();
+    // The service outlives the scene; the callback holds nothing of this component.
+    service.sign_in([&service](bool success) {
+        if (success)
+            service.set_popup_gravity(sdk::kGravityBottom);
+    });
+}
+
+void playServicesScript::showLeaderboard() {
+    sdk::GamesService& service = sdk::games_service(engine());
+    if (!service.signed_in())
+        return;
+    service.show_leaderboard(games_service_id(engine(), kLeaderboardSniperMasters));
+}
+
+void playServicesScript::showAchievement() {
+    sdk::GamesService& service = sdk::games_service(engine());
+    if (!service.signed_in())
+        return;
+    service.show_achievements();
+}
+
+void playServicesScript::IncrementAchievement(engine::Engine& engine, const std::string& id,
+                                              int stepsToIncrement) {
+    sdk::games_service(engine).increment_achievement(id, stepsToIncrement, nullptr);
+}
+
+void playServicesScript::AddScoreToLeaderboard(engine::Engine& engine,
+                                               const std::string& leaderboardId,
+                                               std::int64_t score) {
+    sdk::games_service(engine).report_score(leaderboardId, score, nullptr);
+}
+
+void playServicesScript::UnlockAchievement(engine::Engine& engine, const std::string& id) {
+    // The handler keeps the table it was asked under, so a scene change before the answer
+    // arrives does not lose the reward.
+    engine::Engine* owner = &engine;
+    sdk::games_service(engine).report_progress(
+        id, 100.0, [owner, ids = scene_identifiers(engine), id](bool success) {
+            OnUnlockConfirmed(*owner, ids, id, success);
+        });
+}
+
+void playServicesScript::OnUnlockConfirmed(engine::Engine& engine, const IdentifierTable& ids,
+                                           const std::string& id, bool success) {
+    if (!success)
+        return;
+    const Achievement* achievement = find_achievement(ids.name_of(id));
+    if (achievement == nullptr)
+        return;
+    engine::ProgressStore& store = engine::progress_store(engine);
+    if (achievement->keyed)
+        store.set_int(achievement->name, state::keys::kAchievementConfirmed);
+    state::add_int(store, state::keys::kTotalScore, achievement->cash);
+    state::add_int(store, state::keys::kTotalGold, achievement->gold);
+}
+
+void register_services_types() {
+    engine::TypeRegistry::global()
+        .add<playServicesScript>("playServicesScript")
+        .method("signin", &playServicesScript::signin)
+        .method("showLeaderboard", &playServicesScript::showLeaderboard)
+        .method("showAchievement", &playServicesScript::showAchievement);
+    engine::TypeRegistry::global()
+        .add<GamesServiceIds>("GamesServiceIds")
+        .field("ids", &GamesServiceIds::ids);
+}
+
+}  // namespace kw::services

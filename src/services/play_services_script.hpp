@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/core/component.hpp"
+#include "services/games_service_ids.hpp"
+
+namespace kw::engine {
+class Engine;
+}
+
+namespace kw::services {
+
+// Connects the game to the games service: signs the player in when first enabled, opens the
+// service's screens from buttons, and reports achievements and scores. The static operations
+// work whether or not a playServicesScript exists; they reach the engine's GamesService
+// (throwing std::logic_error when the program set up none) and, for identifiers, the running
+// scene's GamesServiceIds.
+class playServicesScript : public engine::Component {
+public:
+    // Sets up and activates the games service with the default configuration and signs the
+    // player in; on success the service's pop-ups move to the bottom. No retry on failure.
+    void signin();
+    // Opens the leaderboard screen of leaderboard_sniper_masters when signed in.
+    void showLeaderboard();
+    // Opens the achievements screen when signed in.
+    void showAchievement();
+
+    // Adds steps to an incremental achievement; the outcome is ignored.
+    static void IncrementAchievement(engine::Engine& engine, const std::string& id,
+                                     int stepsToIncrement);
+    // Reports `score` for the leaderboard; the outcome is ignored.
+    static void AddScoreToLeaderboard(engine::Engine& engine, const std::string& leaderboardId,
+                                      std::int64_t score);
+    // Reports the achievement `id` as complete (progress 100). Its confirmation pays the
+    // reward; no sign-in check is made first.
+    static void UnlockAchievement(engine::Engine& engine, const std::string& id);
+    // Confirmation of an unlock request for `id`, looked up in `ids`: on success stores 2 under
+    // the achievement's key and pays its reward; unknown identifiers and failures change
+    // nothing. Rewards are paid per confirmation, whatever the key already holds.
+    static void OnUnlockConfirmed(engine::Engine& engine, const IdentifierTable& ids,
+                                  const std::string& id, bool success);
+
+protected:
+    void start() override;
+};
+
+// Registers the component types of the services for scene files. Safe to call again.
+void register_services_types();
+
+}  // namespace kw::services

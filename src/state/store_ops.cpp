@@ -1,0 +1,18 @@
+#include "state/store_ops.hpp"
+
+#include <limits>
+
+namespace kw::state {
+
+std::int64_t add_int(engine::ProgressStore& store, std::string_view key, std::int64_t delta) {
+    using Limits = std::numeric_limits<std::int64_t>;
+    const std::int64_t current = store.get_int(key, 0);
+    // Saturate rather than overflow: a signed overflow would be undefined.
+    std::int64_t value = 0;
+    if (__builtin_add_overflow(current, delta, &value))
+        value = delta > 0 ? Limits::max() : Limits::min();
+    store.set_int(key, value);
+    return value;
+}
+
+}  // namespace kw::state
