@@ -11,8 +11,11 @@
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/render/render_system.hpp"
 #include "platform/engine/render/render_types.hpp"
+#include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/ui_system.hpp"
 #include "platform/engine/ui/ui_types.hpp"
+#include "platform/sdk/games_service.hpp"
+#include "services/play_services_script.hpp"
 
 namespace kw::app {
 
@@ -23,6 +26,7 @@ void register_all_types() {
     engine::register_audio_types();
     engine::register_ui_types();
     engine::register_render_types();
+    services::register_services_types();
     register_demo_types();
 }
 
@@ -36,10 +40,13 @@ void add_engine_systems(engine::Engine& e) {
     e.add_system(std::make_unique<engine::RenderSystem>(e));
 }
 
-std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed) {
+std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::filesystem::path& save) {
     register_all_types();
     auto e = std::make_unique<engine::Engine>(engine::EngineConfig{KESTREL_ASSET_DIR, seed});
+    e->add_system(std::make_unique<engine::StoreSystem>(save));
+    e->set_data_dir(save.parent_path());
     add_engine_systems(*e);
+    e->add_system(std::make_unique<sdk::GamesService>(save.parent_path() / "games_service.json"));
     return e;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/engine/core/engine.hpp"
@@ -12,7 +13,9 @@ void register_all_types();
 // Adds the systems every scene relies on, in the order the frame runs them.
 void add_engine_systems(engine::Engine& engine);
 
-// An engine over the game's assets with every system the scenes rely on.
-std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed);
+// An engine over the game's assets with every system the scenes rely on. The progress store is
+// `save`; the games service keeps its own file beside it, and relative file paths of the game
+// land in the save's folder.
+std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::filesystem::path& save);
 
 }  // namespace kw::app
