@@ -6,7 +6,7 @@
 #include "app/game_setup.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/core/scene_error.hpp"
-#include "platform/engine/store/store_system.hpp"
+#include "platform/engine/store/progress_store.hpp"
 
 namespace kw::app {
 namespace {
@@ -39,9 +39,7 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     try {
         const std::filesystem::path save = options.save ? std::filesystem::path(*options.save)
                                                         : engine::ProgressStore::default_path();
-        auto engine = make_engine(options.seed);
-        engine->add_system(std::make_unique<engine::StoreSystem>(save));
-        engine->set_data_dir(save.parent_path());
+        auto engine = make_engine(options.seed, save);
         engine->load_scene_now(options.scene.empty() ? "Demo" : options.scene);
         for (long i = 0; i < frames; ++i)
             engine->frame(kFrame);

@@ -27,8 +27,9 @@ bool parse_double(const std::string& text, double& out) {
 
 const char* usage() {
     return "Usage:\n"
-           "  kestrelwatch [--headless] [--scene NAME_OR_FILE] [--frames N | --seconds T]\n"
-           "               [--seed S] [--save PATH]\n"
+           "  kestrelwatch [--headless] [--scene NAME_OR_FILE] [--level N] [--frames N | --seconds "
+           "T]\n"
+           "               [--press PATH@SECONDS]... [--seed S] [--save PATH]\n"
            "  kestrelwatch store dump [--save PATH]\n"
            "  kestrelwatch store set KEY VALUE [--save PATH]\n"
            "  kestrelwatch --help\n"
@@ -36,6 +37,9 @@ const char* usage() {
            "Options:\n"
            "  --headless          run without a window, 1/60 s per frame, log to standard output\n"
            "  --scene NAME|FILE   scene of the build list, or a scene file (default: Demo)\n"
+           "  --level N           mission level to play: 1-20, or 22 for the wave mode\n"
+           "  --press PATH@T      press the button at object PATH at T seconds of game time\n"
+           "                      (headless; may be repeated)\n"
            "  --frames N          stop after N frames (headless)\n"
            "  --seconds T         stop after T seconds of frames (headless)\n"
            "  --seed S            seed of the game's random numbers (default 1)\n"
@@ -91,12 +95,26 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--seed" ||
-                   a == "--save") {
+                   a == "--save" || a == "--press" || a == "--level") {
             auto v = value_of();
             if (!v)
                 return OptionError{a + ": missing value"};
             if (a == "--scene") {
                 o.scene = *v;
+            } else if (a == "--press") {
+                const auto at = v->rfind('@');
+                double when = 0;
+                if (at == std::string::npos || at == 0 || !parse_double(v->substr(at + 1), when) ||
+                    when < 0) {
+                    return OptionError{"--press: expected PATH@SECONDS, got '" + *v + "'"};
+                }
+                o.presses.emplace_back(v->substr(0, at), when);
+            } else if (a == "--level") {
+                int n = 0;
+                if (!parse_number(*v, n)) {
+                    return OptionError{"--level: expected a level number, got '" + *v + "'"};
+                }
+                o.level = n;
             } else if (a == "--save") {
                 o.save = *v;
             } else if (a == "--frames") {

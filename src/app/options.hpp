@@ -19,6 +19,9 @@ struct Options {
     std::optional<double> seconds;
     std::uint64_t seed = 1;
     std::optional<std::string> save;
+    // Buttons to press in a headless run: object path and game time in seconds.
+    std::vector<std::pair<std::string, double>> presses;
+    std::optional<int> level;
     std::string store_key;
     std::int64_t store_value = 0;
 };
