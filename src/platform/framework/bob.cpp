@@ -1,0 +1,78 @@
+#include "platform/framework/bob.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/framework/fps_walker.hpp"
+#include "platform/framework/game_links.hpp"
+#include "platform/framework/player_lookup.hpp"
+
+namespace kw::framework {
+
+namespace {
+
+// Slowest speed that counts as walking, m/s.
+constexpr float kMinWalkSpeed = 0.1f;
+// How fast the bob fades in and out, strength per second.
+constexpr float kStrengthRate = 4.0f;
+
+}  // namespace
+
+void BobCycle::advance(float dt, float speed, float reference_speed, bool grounded,
+                       float steps_per_metre) {
+    const bool walking = grounded && speed > kMinWalkSpeed;
+    const float target =
+        walking && reference_speed > 0.0f ? std::min(speed / reference_speed, 1.5f) : 0.0f;
+    const float step = kStrengthRate * dt;
+    strength = std::abs(target - strength) <= step ? target
+                                                   : strength + (target > strength ? step : -step);
+    if (walking)
+        phase = std::fmod(phase + dt * speed * steps_per_metre * glm::two_pi<float>(),
+                          glm::two_pi<float>());
+    if (strength == 0.0f)
+        phase = 0.0f;
+}
+
+FPSWalker* find_player_walker(const engine::Engine& engine, engine::Ref<FPSWalker>& cache) {
+    if (FPSWalker* walker = cache.get())
+        return walker;
+    engine::GameObject* body = find_player_body(engine);
+    cache = body != nullptr ? body->get_component<FPSWalker>() : nullptr;
+    return cache.get();
+}
+
+BobReceiver* find_bob_receiver(const engine::Engine& engine) {
+    engine::GameObject* camera = find_main_camera(engine);
+    return camera != nullptr ? camera->get_component<BobReceiver>() : nullptr;
+}
+
+void HorizontalBob::update() {
+    const float dt = engine().time().delta_time;
+    FPSWalker* walker = find_player_walker(engine(), walker_);
+    BobReceiver* receiver = find_bob_receiver(engine());
+    if (dt <= 0.0f || walker == nullptr || receiver == nullptr)
+        return;
+    cycle_.advance(dt, walker->horizontal_speed(), walker->run_speed, walker->grounded,
+                   steps_per_metre);
+    receiver->set_damp_origin_x(std::sin(cycle_.phase) * bob_amount * cycle_.strength);
+}
+
+void VerticalBob::update() {
+    const float dt = engine().time().delta_time;
+    FPSWalker* walker = find_player_walker(engine(), walker_);
+    BobReceiver* receiver = find_bob_receiver(engine());
+    if (dt <= 0.0f || walker == nullptr || receiver == nullptr)
+        return;
+    cycle_.advance(dt, walker->horizontal_speed(), walker->run_speed, walker->grounded,
+                   steps_per_metre);
+    // Two dips per sway cycle: one for each foot.
+    const float s = cycle_.strength;
+    const float dip = -std::abs(std::sin(cycle_.phase)) * bob_amount * s;
+    receiver->set_damp_origin_y(walker->eye_height + dip);
+    receiver->set_bob_angles(glm::vec3(std::sin(2.0f * cycle_.phase) * pitch_amount * s, 0.0f,
+                                       std::sin(cycle_.phase) * roll_amount * s));
+}
+
+}  // namespace kw::framework

@@ -1,0 +1,138 @@
+#include "platform/framework/character_damage.hpp"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/engine/audio/audio_source_component.hpp"
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/navigation/nav_mesh_agent.hpp"
+#include "platform/framework/combat_hooks.hpp"
+#include "platform/framework/npc_registry.hpp"
+#include "platform/framework/npc_spawner.hpp"
+#include "platform/framework/soldier_link.hpp"
+
+namespace kw::framework {
+
+namespace {
+
+// Share of the initial hit points below which a hit marks the soldier as badly hurt.
+constexpr float kDamagedShare = 0.65f;
+
+// Gives every child of `to` the local pose of the child of `from` with the same name.
+void copy_pose(const engine::Transform& from, engine::Transform& to) {
+    for (engine::Transform* child : to.children()) {
+        if (engine::Transform* match = from.find(child->game_object().name())) {
+            child->set_local_position(match->local_position());
+            child->set_local_rotation(match->local_rotation());
+            copy_pose(*match, *child);
+        }
+    }
+}
+
+void each_component_below(engine::GameObject& object,
+                          const std::function<void(engine::Component&)>& visit) {
+    for (const auto& c : object.components())
+        visit(*c);
+    for (engine::Transform* child : object.transform().children())
+        each_component_below(child->game_object(), visit);
+}
+
+}  // namespace
+
+void CharacterDamage::start() {
+    initial_hit_points = hit_points;
+    if (damage_hooks().start)
+        damage_hooks().start(*this);
+}
+
+void CharacterDamage::update() {
+    if (damage_hooks().per_frame)
+        damage_hooks().per_frame(*this);
+}
+
+void CharacterDamage::apply_damage(float damage, glm::vec3 attack_dir, glm::vec3 /*attacker_pos*/,
+                                   engine::Transform* /*attacker*/, bool from_player) {
+    if (hit_points <= 0.0f)
+        return;
+    last_attack_dir_ = attack_dir;
+    if (auto* soldier = get_component<SoldierLink>()) {
+        soldier->set_attacked_time(static_cast<float>(engine().time().time));
+        // Measured as the hit lands, before this hit's damage.
+        if (hit_points < kDamagedShare * initial_hit_points) {
+            soldier->set_damaged(true);
+            if (from_player && !soldier->ignore_friendly_fire())
+                soldier->set_player_attacked(true);
+        }
+    }
+    hit_points = std::max(0.0f, hit_points - std::max(0.0f, damage));
+    if (hit_points <= 0.0f && !dying_) {
+        dying_ = true;
+        schedule(
+            "Die", [this] { start_routine(die(), "Die"); }, 0.0);
+    }
+}
+
+engine::Routine CharacterDamage::die() {
+    if (damage_hooks().death_before)
+        damage_hooks().death_before(*this);
+    if (auto* soldier = get_component<SoldierLink>()) {
+        leave_registries(*soldier);
+        stop_soldier(*soldier);
+    }
+    spawn_ragdoll();
+    play_die_sound();
+    if (remove_body)
+        engine().destroy(game_object());
+    dead_ = true;
+    if (damage_hooks().death_after)
+        damage_hooks().death_after(*this);
+    co_return;
+}
+
+void CharacterDamage::leave_registries(SoldierLink& soldier) {
+    if (NPCRegistry* registry = NPCRegistry::find(engine()))
+        registry->unregister_npc(soldier);
+    if (soldier.spawned()) {
+        if (NPCSpawner* spawner = soldier.spawner())
+            spawner->remove_npc(game_object());
+    }
+}
+
+void CharacterDamage::stop_soldier(SoldierLink& soldier) {
+    if (engine::NavMeshAgent* agent = soldier.agent())
+        agent->stop();
+    // This routine is the one running: every other routine of the soldier ends here.
+    each_component_below(game_object(), [this](engine::Component& c) {
+        if (&c != this)
+            c.stop_all_routines();
+    });
+}
+
+void CharacterDamage::spawn_ragdoll() {
+    if (!ragdoll)
+        return;
+    const engine::Transform& body = transform();
+    engine::GameObject& copy = engine().spawn(ragdoll, body.position(), body.rotation());
+    copy_pose(body, copy.transform());
+    ragdoll_instance_ = &copy;
+}
+
+void CharacterDamage::play_die_sound() {
+    if (die_sound.empty())
+        return;
+    // The body goes at the end of the frame: the sound plays from the ragdoll, else from an
+    // object left where the body fell.
+    engine::GameObject* host = ragdoll_instance_.get();
+    if (host == nullptr) {
+        host = &engine().create_object(game_object().name() + " death sound");
+        host->transform().set_position(transform().position());
+    }
+    auto* source = host->get_component<engine::AudioSourceComponent>();
+    if (source == nullptr) {
+        source = &host->add_component<engine::AudioSourceComponent>();
+        source->spatial_blend = 1.0f;
+    }
+    source->play_one_shot(die_sound);
+}
+
+}  // namespace kw::framework

@@ -1,0 +1,92 @@
+#include "platform/framework/combat_types.hpp"
+
+#include "platform/engine/core/reflection.hpp"
+#include "platform/engine/ui/slider.hpp"
+#include "platform/framework/character_damage.hpp"
+#include "platform/framework/npc_attack.hpp"
+#include "platform/framework/npc_registry.hpp"
+#include "platform/framework/npc_spawner.hpp"
+#include "platform/framework/waypoint_group.hpp"
+#include "platform/framework/weapon_behavior.hpp"
+#include "platform/framework/weapon_pickup.hpp"
+
+namespace kw::framework {
+
+void register_combat_side_types() {
+    auto& types = engine::TypeRegistry::global();
+    types.add<WeaponBehavior>("WeaponBehavior")
+        .field("have_weapon", &WeaponBehavior::have_weapon)
+        .field("weapon_number", &WeaponBehavior::weapon_number)
+        .field("droppable", &WeaponBehavior::droppable)
+        .field("adds_to_total_weaps", &WeaponBehavior::adds_to_total_weaps)
+        .field("drop_will_dupe", &WeaponBehavior::drop_will_dupe)
+        .field("pistol_sprint_anim", &WeaponBehavior::pistol_sprint_anim)
+        .field("melee_swing_delay", &WeaponBehavior::melee_swing_delay)
+        .field("sprint_state", &WeaponBehavior::sprint_state)
+        .field("zoom_slider", &WeaponBehavior::zoom_slider)
+        .field("weapon_mesh", &WeaponBehavior::weapon_mesh)
+        .field("muzzle_flash", &WeaponBehavior::muzzle_flash)
+        .field("drop_obj", &WeaponBehavior::drop_obj)
+        .field("drop_object", &WeaponBehavior::drop_object)
+        .field("player_obj", &WeaponBehavior::player_obj)
+        .field("camera", &WeaponBehavior::camera)
+        .field("bullets_per_clip", &WeaponBehavior::bullets_per_clip)
+        .field("bullets_to_reload", &WeaponBehavior::bullets_to_reload)
+        .field("bullets_reloaded", &WeaponBehavior::bullets_reloaded)
+        .field("bullets_left", &WeaponBehavior::bullets_left)
+        .field("ammo", &WeaponBehavior::ammo)
+        .field("max_ammo", &WeaponBehavior::max_ammo)
+        .field("reload_time", &WeaponBehavior::reload_time)
+        .field("silent_shots", &WeaponBehavior::silent_shots)
+        .field("damage", &WeaponBehavior::damage)
+        .field("fire_rate", &WeaponBehavior::fire_rate)
+        .field("range", &WeaponBehavior::range)
+        .field("bullets_per_shot", &WeaponBehavior::bullets_per_shot)
+        .field("spread", &WeaponBehavior::spread)
+        .field("zoom_spread", &WeaponBehavior::zoom_spread)
+        .field("force", &WeaponBehavior::force)
+        .field("auto_fire", &WeaponBehavior::auto_fire)
+        .field("can_zoom", &WeaponBehavior::can_zoom)
+        .field("zoom_fov", &WeaponBehavior::zoom_fov)
+        .field("min_zoom_fov", &WeaponBehavior::min_zoom_fov)
+        .field("muzzle_flash_time", &WeaponBehavior::muzzle_flash_time)
+        .field("fire_sound", &WeaponBehavior::fire_sound)
+        .field("reload_sound", &WeaponBehavior::reload_sound)
+        .field("mask", &WeaponBehavior::mask);
+    types.add<CharacterDamage>("CharacterDamage")
+        .field("hit_points", &CharacterDamage::hit_points)
+        .field("ragdoll", &CharacterDamage::ragdoll)
+        .field("die_sound", &CharacterDamage::die_sound)
+        .field("remove_body", &CharacterDamage::remove_body);
+    types.add<WeaponPickup>("WeaponPickup")
+        .field("weapon_number", &WeaponPickup::weapon_number)
+        .field("ammo", &WeaponPickup::ammo)
+        .field("remove_on_pickup", &WeaponPickup::remove_on_pickup);
+    types.add<NPCRegistry>("NPCRegistry");
+    types.add<NPCAttack>("NPCAttack")
+        .field("damage", &NPCAttack::damage)
+        .field("fire_rate", &NPCAttack::fire_rate)
+        .field("burst_shots", &NPCAttack::burst_shots)
+        .field("burst_interval", &NPCAttack::burst_interval)
+        .field("bullets_per_clip", &NPCAttack::bullets_per_clip)
+        .field("bullets_left", &NPCAttack::bullets_left)
+        .field("reload_time", &NPCAttack::reload_time)
+        .field("spread", &NPCAttack::spread)
+        .field("range", &NPCAttack::range)
+        .field("force", &NPCAttack::force)
+        .field("muzzle_flash", &NPCAttack::muzzle_flash)
+        .field("muzzle_flash_time", &NPCAttack::muzzle_flash_time)
+        .field("fire_sound", &NPCAttack::fire_sound)
+        .field("reload_sound", &NPCAttack::reload_sound)
+        .field("mask", &NPCAttack::mask);
+    types.add<NPCSpawner>("NPCSpawner")
+        .field("npc_prefabs", &NPCSpawner::npc_prefabs)
+        .field("spawn_points", &NPCSpawner::spawn_points)
+        .field("max_npcs", &NPCSpawner::max_npcs)
+        .field("spawn_interval", &NPCSpawner::spawn_interval)
+        .field("first_spawn_delay", &NPCSpawner::first_spawn_delay)
+        .field("spawn_on_start", &NPCSpawner::spawn_on_start);
+    types.add<WaypointGroup>("WaypointGroup").field("waypoints", &WaypointGroup::waypoints);
+}
+
+}  // namespace kw::framework

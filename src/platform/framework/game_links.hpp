@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "platform/engine/core/handle.hpp"
+#include "platform/engine/core/routine.hpp"
+
+namespace kw::engine {
+class Component;
+class GameObject;
+struct Collision;
+}  // namespace kw::engine
+
+namespace kw::framework {
+
+class FPSPlayer;
+class WeaponBehavior;
+
+// The camera kick on the main camera takes the bob offsets through this. The bob components
+// find it among the main camera object's components.
+class BobReceiver {
+public:
+    virtual ~BobReceiver() = default;
+    // Sideways bob offset of the camera, metres.
+    virtual void set_damp_origin_x(float x) = 0;
+    // Vertical bob offset of the camera, metres.
+    virtual void set_damp_origin_y(float y) = 0;
+    // Bob rotation of the camera (pitch, yaw, roll), degrees.
+    virtual void set_bob_angles(glm::vec3 angles) = 0;
+};
+
+// The player's weapon inventory on the weapon root (the game's weapon list).
+class WeaponInventory {
+public:
+    virtual ~WeaponInventory() = default;
+    // Switches to the weapon at `index` of weapon_order(); the routine ends when the switch is
+    // done.
+    virtual engine::Routine select_weapon(int index) = 0;
+    // Recounts the weapons the player has that count toward the total.
+    virtual void update_total_weapons() = 0;
+    // Drops the weapon at `index` of weapon_order().
+    virtual void drop_weapon(int index) = 0;
+    // True while a weapon switch is under way.
+    virtual bool switching() const = 0;
+    // The weapon in the player's hands, or nullptr.
+    virtual WeaponBehavior* current_weapon() const = 0;
+    virtual int total_weapons() const = 0;
+    virtual int max_weapons() const = 0;
+    // The weapon objects in slot order.
+    virtual const std::vector<engine::Ref<engine::GameObject>>& weapon_order() const = 0;
+    // Muzzle-flash colour used while the player is in water (r, g, b, a in 0..1).
+    virtual void set_water_muzzle_flash_color(glm::vec4 color) = 0;
+    // Seconds a switch takes while sprinting.
+    virtual void set_sprint_switch_time(float seconds) = 0;
+    // The ammunition display object, or a null Ref.
+    virtual engine::Ref<engine::GameObject> ammo_gui_instance() const = 0;
+    // The component that implements this inventory.
+    virtual engine::Component& component() = 0;
+};
+
+// Implemented by the camera kick on the main camera: how framework pieces get from the main
+// camera to the player's body and weapon root. Pointers are valid for the current frame only.
+class PlayerRigLink {
+public:
+    virtual ~PlayerRigLink() = default;
+    // The object carrying FPSPlayer and FPSWalker, or nullptr.
+    virtual engine::GameObject* player_object() const = 0;
+    // The object carrying the WeaponInventory, or nullptr.
+    virtual engine::GameObject* weapon_root() const = 0;
+};
+
+// Points where the game plugs into the player. Empty functions are skipped.
+struct PlayerHooks {
+    // First thing in FPSPlayer::update, every frame.
+    std::function<void(FPSPlayer&)> per_frame;
+    // For every collision the player's body reports.
+    std::function<void(FPSPlayer&, const engine::Collision&)> collision;
+    // First thing in the death routine.
+    std::function<void(FPSPlayer&)> death;
+};
+
+// Process-wide table; the game installs it at start-up, tests may reset it.
+PlayerHooks& player_hooks();
+
+}  // namespace kw::framework

@@ -1,0 +1,82 @@
+#include "platform/framework/input_control.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/core/engine.hpp"
+
+namespace kw::framework {
+
+using engine::Key;
+using engine::MouseButton;
+
+void InputControl::read_input() {
+    engine::Engine& e = engine();
+    const std::uint64_t frame = e.time().frame_count;
+    if (has_read_ && read_frame_ == frame)
+        return;
+    has_read_ = true;
+    read_frame_ = frame;
+
+    const engine::Input& in = e.input();
+    auto down = [&in](auto... keys) { return (in.key_down(keys) || ...); };
+    auto held = [&in](auto... keys) { return (in.key(keys) || ...); };
+
+    fire_press = fire_press || in.mouse_button_down(MouseButton::Left);
+    reload_press = reload_press || down(Key::R);
+    select_next_press = select_next_press || down(Key::Tab, Key::RightBracket);
+    select_prev_press = select_prev_press || down(Key::LeftBracket);
+    static constexpr Key kSlots[10] = {Key::Num0, Key::Num1, Key::Num2, Key::Num3, Key::Num4,
+                                       Key::Num5, Key::Num6, Key::Num7, Key::Num8, Key::Num9};
+    for (std::size_t n = 0; n < select_slot_press.size(); ++n)
+        select_slot_press[n] = select_slot_press[n] || down(kSlots[n]);
+    holster_press = holster_press || down(Key::H);
+    drop_press = drop_press || down(Key::G);
+    dpad_up_press = dpad_up_press || down(Key::Keypad8);
+    dpad_down_press = dpad_down_press || down(Key::Keypad2);
+    dpad_left_press = dpad_left_press || down(Key::Keypad4);
+    dpad_right_press = dpad_right_press || down(Key::Keypad6);
+    jump_press = jump_press || down(Key::Space);
+    crouch_press = crouch_press || down(Key::C);
+    prone_press = prone_press || down(Key::Z);
+    use_press = use_press || down(Key::F);
+
+    fire_hold = in.mouse_button(MouseButton::Left);
+    zoom_hold = in.mouse_button(MouseButton::Right);
+    sprint_hold = held(Key::LeftShift);
+    lean_left_hold = held(Key::Q);
+    lean_right_hold = held(Key::E);
+
+    mouse_wheel = in.mouse_wheel();
+    forward_input = std::clamp(in.axis("Vertical"), -1.0f, 1.0f);
+    sideways_input = std::clamp(in.axis("Horizontal"), -1.0f, 1.0f);
+    look_x = in.axis("Mouse X");
+    look_y = in.axis("Mouse Y");
+}
+
+void InputControl::update() {
+    read_input();
+}
+
+void InputControl::late_update() {
+    clear_presses();
+}
+
+void InputControl::clear_presses() {
+    fire_press = false;
+    reload_press = false;
+    select_next_press = false;
+    select_prev_press = false;
+    select_slot_press.fill(false);
+    holster_press = false;
+    drop_press = false;
+    dpad_up_press = false;
+    dpad_down_press = false;
+    dpad_left_press = false;
+    dpad_right_press = false;
+    jump_press = false;
+    crouch_press = false;
+    prone_press = false;
+    use_press = false;
+}
+
+}  // namespace kw::framework

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/engine/core/component.hpp"
+
+namespace kw::framework {
+
+// The player's input (scene type "InputControl"), on the player's body. Turns the engine's
+// input snapshot into the actions the rest of the rig reads.
+//
+// Default key map:
+//   move            W/A/S/D or the arrow keys (the "Vertical" and "Horizontal" axes)
+//   look            mouse motion ("Mouse X", "Mouse Y")
+//   fire            left mouse button (fire_press on the press, fire_hold while held)
+//   zoom            right mouse button (held)
+//   reload          R          use          F
+//   lean left/right Q / E (held)
+//   jump            Space      crouch       C        prone        Z
+//   sprint          LeftShift (held)
+//   next weapon     Tab or ]   previous     [        (and the mouse wheel in mouse_wheel)
+//   slots           1..9 and 0 (select_slot_press[n] for key n)
+//   holster         H          drop         G
+//   d-pad           keypad 8 / 2 / 4 / 6 (up / down / left / right)
+//
+// Presses hold for one frame. read_input() takes this frame's snapshot once: holds and axes
+// are overwritten, presses are added to any a component raised earlier in the frame (setting
+// `select_next_press = true` from a start() is seen by every update of that frame). Presses
+// are cleared in late_update, so a press raised after late_update counts for the next frame.
+// update() calls read_input(); readers that may update first call it themselves.
+class InputControl : public engine::Component {
+public:
+    bool fire_press = false;
+    bool fire_hold = false;
+    bool zoom_hold = false;
+    bool reload_press = false;
+    bool select_next_press = false;
+    bool select_prev_press = false;
+    std::array<bool, 10> select_slot_press{};  // index = number key 0..9
+    bool holster_press = false;
+    bool drop_press = false;
+    bool dpad_up_press = false;
+    bool dpad_down_press = false;
+    bool dpad_left_press = false;
+    bool dpad_right_press = false;
+    bool jump_press = false;
+    bool crouch_press = false;
+    bool prone_press = false;
+    bool sprint_hold = false;
+    bool lean_left_hold = false;
+    bool lean_right_hold = false;
+    bool use_press = false;
+
+    float mouse_wheel = 0.0f;     // wheel movement this frame, positive away from the player
+    float forward_input = 0.0f;   // -1 (back) .. 1 (forward)
+    float sideways_input = 0.0f;  // -1 (left) .. 1 (right)
+    float look_x = 0.0f;          // mouse motion this frame in axis units, + right
+    float look_y = 0.0f;          // + up
+
+    // Reads this frame's snapshot; later calls in the same frame do nothing.
+    void read_input();
+
+protected:
+    void update() override;
+    void late_update() override;
+
+private:
+    void clear_presses();
+
+    std::uint64_t read_frame_ = 0;
+    bool has_read_ = false;
+};
+
+}  // namespace kw::framework

@@ -1,0 +1,115 @@
+#include "platform/framework/npc_registry.hpp"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/framework/fps_walker.hpp"
+#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/soldier_link.hpp"
+
+namespace kw::framework {
+
+namespace {
+
+SoldierLink* link_of(const engine::Ref<engine::Component>& entry) {
+    engine::Component* c = entry.get();
+    return c != nullptr ? dynamic_cast<SoldierLink*>(c) : nullptr;
+}
+
+}  // namespace
+
+bool factions_hostile(int searcher, int other) {
+    switch (searcher) {
+        case 1:
+            return other == 2 || other == 3;
+        case 2:
+            return other == 1 || other == 3;
+        case 3:
+            return other != 3;
+        default:
+            return false;
+    }
+}
+
+void NPCRegistry::register_npc(SoldierLink& soldier) {
+    if (!contains(soldier))
+        npcs.emplace_back(&soldier.component());
+}
+
+void NPCRegistry::unregister_npc(SoldierLink& soldier) {
+    engine::Component* target = &soldier.component();
+    std::erase_if(npcs, [target](const engine::Ref<engine::Component>& r) {
+        return r.get() == nullptr || r.get() == target;
+    });
+}
+
+bool NPCRegistry::contains(SoldierLink& soldier) const {
+    const engine::Component* target = &soldier.component();
+    return std::any_of(npcs.begin(), npcs.end(), [target](const engine::Ref<engine::Component>& r) {
+        return r.get() == target;
+    });
+}
+
+NPCRegistry* NPCRegistry::find(const engine::Engine& engine) {
+    engine::GameObject* manager = engine.find("NPC Manager");
+    return manager != nullptr ? manager->get_component<NPCRegistry>() : nullptr;
+}
+
+engine::Transform* NPCRegistry::find_closest_target(engine::GameObject& searcher, float range,
+                                                    int faction) {
+    auto* self = searcher.get_component<SoldierLink>();
+    if (self == nullptr)
+        return nullptr;
+    const glm::vec3 from = searcher.transform().position();
+
+    // Sneaking shrinks how far the player is noticed, until the soldier has heard a shot.
+    engine::GameObject* player = find_player_body(engine());
+    FPSWalker* walker = player != nullptr ? player->get_component<FPSWalker>() : nullptr;
+    float detection = range;
+    if (!self->heard_player() && walker != nullptr) {
+        if (walker->crouched)
+            detection = range * self->sneak_range_mod();
+        else if (walker->prone)
+            detection = range * self->sneak_range_mod() * 0.75f;
+    }
+
+    SoldierLink* best = nullptr;
+    float best_distance = range;
+    for (const auto& entry : npcs) {
+        SoldierLink* other = link_of(entry);
+        if (other == nullptr || other == self)
+            continue;
+        engine::Component& c = other->component();
+        if (!c.is_active_and_enabled() || c.is_destroying())
+            continue;
+        if (!factions_hostile(faction, other->faction()))
+            continue;
+        const float d = glm::distance(from, c.transform().position());
+        if (d < best_distance) {
+            best = other;
+            best_distance = d;
+        }
+    }
+
+    if (faction != 1 && player != nullptr) {
+        const float d = glm::distance(from, player->transform().position());
+        if (d < detection && d < best_distance) {
+            self->set_target(&player->transform());
+            self->set_target_eye_height(walker != nullptr ? 0.25f * walker->capsule_height()
+                                                          : 0.0f);
+            self->set_target_soldier(nullptr);
+            return &player->transform();
+        }
+    }
+    if (best == nullptr)
+        return nullptr;
+    engine::Transform& t = best->component().transform();
+    self->set_target_soldier(best);
+    self->set_target_eye_height(best->eye_height());
+    self->set_target(&t);
+    self->set_last_visible_target_position(t.position() + t.up() * best->eye_height());
+    return &t;
+}
+
+}  // namespace kw::framework

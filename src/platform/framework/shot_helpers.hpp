@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "platform/engine/core/handle.hpp"
+
+namespace kw::engine {
+class Component;
+class GameObject;
+class Random;
+}  // namespace kw::engine
+
+namespace kw::framework {
+
+// `direction` (unit) turned by a random angle of at most `degrees` (>= 0) in a random
+// direction; exactly `direction`, drawing nothing, when `degrees` is 0.
+glm::vec3 spread_direction(glm::vec3 direction, float degrees, engine::Random& random);
+// Activates `flash` and deactivates it `seconds` later through a call scheduled on `owner`.
+void show_flash(engine::Component& owner, const engine::Ref<engine::GameObject>& flash,
+                float seconds);
+// Plays `clip` once on the owner object's audio source (added, positional, if missing).
+// Nothing for an empty name.
+void play_clip_once(engine::Component& owner, const std::string& clip);
+
+}  // namespace kw::framework

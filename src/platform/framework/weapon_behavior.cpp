@@ -1,0 +1,185 @@
+#include "platform/framework/weapon_behavior.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/physics/physics_system.hpp"
+#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/ui/slider.hpp"
+#include "platform/framework/character_damage.hpp"
+#include "platform/framework/combat_hooks.hpp"
+#include "platform/framework/fps_player.hpp"
+#include "platform/framework/fps_walker.hpp"
+#include "platform/framework/game_links.hpp"
+#include "platform/framework/input_control.hpp"
+#include "platform/framework/ironsights.hpp"
+#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/shot_helpers.hpp"
+
+namespace kw::framework {
+
+namespace {
+
+// The layer of enemy characters.
+constexpr int kEnemyLayer = 13;
+
+template <typename T>
+T* on_player(const engine::Ref<engine::GameObject>& player) {
+    engine::GameObject* p = player.get();
+    return p != nullptr ? p->get_component<T>() : nullptr;
+}
+
+}  // namespace
+
+void WeaponBehavior::start() {
+    resolve_rig();
+}
+
+void WeaponBehavior::on_disable() {
+    shooting = false;
+}
+
+void WeaponBehavior::resolve_rig() {
+    if (!camera)
+        camera = find_main_camera(engine());
+    if (!player_obj)
+        player_obj = find_player_body(engine());
+}
+
+void WeaponBehavior::update() {
+    shooting = false;
+    if (!have_weapon)
+        return;
+    resolve_rig();
+    const double now = engine().time().time;
+    auto* walker = on_player<FPSWalker>(player_obj);
+    WeaponInventory* inventory = find_weapon_inventory(engine());
+
+    const bool sprinting = walker != nullptr && walker->sprint_active;
+    if (sprinting != was_sprinting_) {
+        was_sprinting_ = sprinting;
+        sprint_state = sprinting;
+        if (inventory != nullptr)
+            inventory->set_sprint_switch_time(static_cast<float>(now));
+    }
+
+    auto* input = on_player<InputControl>(player_obj);
+    if (input == nullptr)
+        return;
+    // This update may run before the input's own.
+    input->read_input();
+    auto* player = on_player<FPSPlayer>(player_obj);
+    const bool blocked = (player != nullptr && (player->dead || player->hit_points < 1.0f)) ||
+                         (inventory != nullptr && inventory->switching()) || sprinting ||
+                         reloading() || engine().time().time_scale <= 0.0f;
+    if (blocked)
+        return;
+    const bool trigger = auto_fire ? input->fire_hold : input->fire_press;
+    if (trigger && bullets_left <= 0) {
+        reload();
+        return;
+    }
+    shooting = trigger;
+    if (trigger && now >= shoot_start_time + fire_rate)
+        fire();
+    if (input->reload_press)
+        reload();
+}
+
+void WeaponBehavior::fire() {
+    resolve_rig();
+    if (bullets_left > 0)
+        --bullets_left;
+    shoot_start_time = static_cast<float>(engine().time().time);
+    const engine::Transform& from = camera ? camera->transform() : transform();
+    auto* player = on_player<FPSPlayer>(player_obj);
+    const float cone = (player != nullptr && player->zoomed) ? zoom_spread : spread;
+    for (int i = 0; i < std::max(1, bullets_per_shot); ++i)
+        fire_ray(from.position(), spread_direction(from.forward(), cone, engine().random()));
+    show_flash(*this, muzzle_flash, muzzle_flash_time);
+    play_clip_once(*this, fire_sound);
+}
+
+void WeaponBehavior::fire_ray(glm::vec3 origin, glm::vec3 direction) {
+    auto* physics = engine().system<engine::PhysicsSystem>();
+    if (physics == nullptr)
+        return;
+    const engine::GameObject* player = player_obj.get();
+    for (const engine::RaycastHit& hit : physics->raycast_all(origin, direction, range, mask)) {
+        if (hit.collider == nullptr || hit.game_object == nullptr)
+            continue;
+        // The camera sits inside the player's own capsule.
+        if ((player != nullptr && is_within(*hit.game_object, *player)) ||
+            is_within(*hit.game_object, game_object()))
+            continue;
+        if (weapon_hooks().hit)
+            weapon_hooks().hit(*this, hit, direction);
+        if (hit.game_object->layer() == kEnemyLayer) {
+            if (auto* target = hit.game_object->get_component<CharacterDamage>()) {
+                target->apply_damage(static_cast<float>(damage), direction, origin, &transform(),
+                                     true);
+                if (weapon_hooks().enemy_body_hit)
+                    weapon_hooks().enemy_body_hit(*this, *target, hit);
+            }
+        }
+        if (hit.game_object->get_component_in_parent<CharacterDamage>() != nullptr)
+            continue;
+        if (hit.rigidbody != nullptr)
+            hit.rigidbody->add_impulse_at(direction * force, hit.point);
+        break;
+    }
+}
+
+bool WeaponBehavior::reload() {
+    if (reloading() || bullets_left >= bullets_per_clip || ammo <= 0)
+        return false;
+    reload_handle_ = start_routine(reload_routine(), "Reload");
+    return true;
+}
+
+bool WeaponBehavior::reloading() const {
+    return is_running(reload_handle_);
+}
+
+engine::Routine WeaponBehavior::reload_routine() {
+    if (auto* sights = on_player<Ironsights>(player_obj))
+        sights->reloading = true;
+    bullets_reloaded = 0;
+    play_clip_once(*this, reload_sound);
+    while (bullets_left < bullets_per_clip && ammo > 0) {
+        co_await engine::wait_seconds(reload_time);
+        const int room = bullets_per_clip - bullets_left;
+        const int cycle = (bullets_to_reload <= 0 || bullets_to_reload >= bullets_per_clip)
+                              ? room
+                              : bullets_to_reload;
+        const int loaded = std::min({cycle, room, ammo});
+        bullets_left += loaded;
+        ammo -= loaded;
+        bullets_reloaded += loaded;
+    }
+    if (auto* sights = on_player<Ironsights>(player_obj))
+        sights->reloading = false;
+}
+
+float WeaponBehavior::current_zoom_fov() const {
+    const engine::Slider* slider = zoom_slider.get();
+    if (slider == nullptr)
+        return zoom_fov;
+    return zoom_fov + (min_zoom_fov - zoom_fov) * slider->normalized_value();
+}
+
+int WeaponBehavior::add_ammo(int rounds) {
+    const int taken = std::clamp(max_ammo - ammo, 0, std::max(0, rounds));
+    ammo += taken;
+    return taken;
+}
+
+engine::GameObject* WeaponBehavior::spawn_drop(glm::vec3 position, glm::quat rotation) {
+    if (drop_obj)
+        return &engine().spawn(drop_obj, position, rotation);
+    if (engine::GameObject* original = drop_object.get())
+        return &engine().spawn(*original, position, rotation);
+    return nullptr;
+}
+
+}  // namespace kw::framework

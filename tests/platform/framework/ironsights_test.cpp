@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "framework_fixtures.hpp"
+#include "platform/framework/ironsights.hpp"
+#include "platform/framework/weapon_behavior.hpp"
+
+namespace kw::framework::test {
+namespace {
+
+using engine::MouseButton;
+
+class Sights : public PlayerScene {
+protected:
+    void SetUp() override {
+        floor();
+        make_player();
+        sights = &body->add_component<Ironsights>();
+        sights->zoom_pos = {0, -0.05f, 0.1f};
+        gun_object = &engine.create_object("Rifle", camera);
+        weapon = &gun_object->add_component<WeaponBehavior>();
+        weapon->have_weapon = true;
+        weapon->zoom_fov = 10.0f;
+        weapon->min_zoom_fov = 10.0f;
+        sights->gun = weapon;
+        sights->gun_obj = gun_object;
+        sights->gun_transform = gun_object;
+        inventory = &engine.create_object("Weapons").add_component<TestInventory>();
+        run(1);
+    }
+    float fov() const { return engine::main_camera(engine)->field_of_view; }
+
+    Ironsights* sights = nullptr;
+    engine::GameObject* gun_object = nullptr;
+    WeaponBehavior* weapon = nullptr;
+    TestInventory* inventory = nullptr;
+};
+
+TEST_F(Sights, ZoomHeldZoomsTheCameraAndTheGunAndReleasingReturns) {
+    engine.input().press_mouse(MouseButton::Right);
+    run(1);
+    EXPECT_TRUE(player->zoomed);
+    run(60);
+    EXPECT_NEAR(fov(), 10.0f, 0.1f);
+    EXPECT_NEAR(glm::distance(gun_object->transform().local_position(), sights->zoom_pos), 0.0f,
+                1e-3f);
+
+    engine.input().release_mouse(MouseButton::Right);
+    run(1);
+    EXPECT_FALSE(player->zoomed);
+    run(60);
+    EXPECT_NEAR(fov(), sights->default_fov(), 0.1f);
+    EXPECT_NEAR(glm::length(gun_object->transform().local_position()), 0.0f, 1e-3f);
+}
+
+TEST_F(Sights, NoZoomWhileSwitchingSprintingOrWithAWeaponThatCannotZoom) {
+    engine.input().press_mouse(MouseButton::Right);
+    inventory->is_switching = true;
+    run(1);
+    EXPECT_FALSE(player->zoomed);
+    inventory->is_switching = false;
+
+    weapon->can_zoom = false;
+    run(1);
+    EXPECT_FALSE(player->zoomed);
+    weapon->can_zoom = true;
+
+    engine.input().press(engine::Key::W);
+    engine.input().press(engine::Key::LeftShift);
+    run(2);
+    EXPECT_TRUE(walker->sprint_active);
+    EXPECT_FALSE(player->zoomed);
+    engine.input().release(engine::Key::LeftShift);
+    run(2);
+    EXPECT_TRUE(player->zoomed);
+}
+
+TEST_F(Sights, SwitchMoveAndTheLandingDipLowerTheGun) {
+    sights->switch_move = -0.4f;
+    sights->jump_amount = -0.02f;
+    run(60);
+    EXPECT_NEAR(gun_object->transform().local_position().y, -0.42f, 1e-3f);
+    sights->switch_move = 0.0f;
+    sights->jump_amount = 0.0f;
+    run(60);
+    EXPECT_NEAR(gun_object->transform().local_position().y, 0.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace kw::framework::test

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "combat_fixtures.hpp"
+#include "platform/engine/core/reflection.hpp"
+#include "platform/framework/npc_spawner.hpp"
+#include "platform/framework/waypoint_group.hpp"
+
+namespace kw::framework::testing {
+namespace {
+
+TEST_F(CombatScene, SpawnerKeepsUpToMaxSoldiersAliveAndMarksEachAsItsOwn) {
+    engine::TypeRegistry::global().add<TestSoldier>("TestSoldier");
+    engine::GameObject& point = engine.create_object("Point");
+    point.transform().set_position({5, 0, 5});
+    auto& spawner = engine.create_object("Spawner").add_component<NPCSpawner>();
+    spawner.npc_prefabs = {
+        prefab("Soldier", {{"name", "Soldier"}, {"components", {{{"type", "TestSoldier"}}}}})};
+    spawner.spawn_points = {&point};
+    spawner.max_npcs = 2;
+    spawner.spawn_interval = 1.0f;
+    run_for(3.5f);
+    ASSERT_EQ(spawner.spawned_npcs.size(), 2u);
+    for (const auto& npc : spawner.spawned_npcs) {
+        auto* link = npc->get_component<TestSoldier>();
+        EXPECT_TRUE(link->spawned());
+        EXPECT_EQ(link->spawner(), &spawner);
+        EXPECT_EQ(npc->transform().position(), glm::vec3(5, 0, 5));
+    }
+    engine::GameObject& first = *spawner.spawned_npcs.front();
+    spawner.remove_npc(first);
+    engine.destroy(first);
+    EXPECT_EQ(spawner.alive_count(), 1);
+    run_for(1.0f);
+    EXPECT_EQ(spawner.alive_count(), 2) << "a freed place is filled at the next interval";
+}
+
+TEST_F(CombatScene, WaypointsComeFromTheListOrElseTheChildrenInOrder) {
+    auto& group = engine.create_object("Route").add_component<WaypointGroup>();
+    engine::GameObject& a = engine.create_object("A", &group.game_object());
+    engine::GameObject& b = engine.create_object("B", &group.game_object());
+    EXPECT_EQ(group.count(), 2);
+    EXPECT_EQ(group.waypoint(1), &b.transform());
+    EXPECT_EQ(group.waypoint(2), nullptr);
+    EXPECT_EQ(group.index_of(&b.transform()), 1);
+
+    engine::GameObject& c = engine.create_object("C");
+    group.waypoints = {&c, &a};
+    EXPECT_EQ(group.count(), 2);
+    EXPECT_EQ(group.waypoint(0), &c.transform());
+    engine.destroy(c);
+    run(1);
+    EXPECT_EQ(group.waypoint(0), nullptr) << "a destroyed waypoint keeps its index";
+    EXPECT_EQ(group.index_of(&a.transform()), 1);
+}
+
+}  // namespace
+}  // namespace kw::framework::testing

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "combat_fixtures.hpp"
+#include "platform/engine/ui/slider.hpp"
+#include "platform/framework/weapon_behavior.hpp"
+
+namespace kw::framework::testing {
+namespace {
+
+class WeaponTest : public CombatScene {
+protected:
+    void SetUp() override {
+        player();
+        weapon = &engine.create_object("Rifle").add_component<WeaponBehavior>();
+        weapon->have_weapon = true;
+        weapon->spread = 0.0f;
+        weapon->damage = 25;
+    }
+
+    WeaponBehavior* weapon = nullptr;
+};
+
+TEST_F(WeaponTest, ShotPassesThroughCharactersInOrderAndStopsAtTheFirstSolidHit) {
+    TestSoldier& near = soldier("Near", {0, 0.5f, 5});
+    engine::GameObject& head = engine.create_object("Head", &near.game_object());
+    head.set_layer(kEnemyLayer);
+    head.set_tag("Head");
+    head.transform().set_local_position({0, 1, 0});
+    head.add_component<engine::SphereCollider>().radius = 0.3f;
+    TestSoldier& far = soldier("Far", {0, 0.5f, 10});
+    box("Wall", {0, 1.5f, 20}, {4, 4, 1});
+    box("Behind", {0, 1.5f, 25}, {4, 4, 1});
+    run(1);
+
+    std::vector<std::string> hits;
+    std::vector<float> distances;
+    std::vector<std::string> body_hits;
+    weapon_hooks().hit = [&](WeaponBehavior& w, const engine::RaycastHit& h, glm::vec3 dir) {
+        EXPECT_EQ(&w, weapon);
+        EXPECT_NEAR(dir.z, 1.0f, 1e-5f);
+        hits.push_back(h.game_object->name());
+        distances.push_back(h.distance);
+        // Before the weapon's own handling: the body has not yet taken this shot's damage.
+        if (auto* d = h.game_object->get_component<CharacterDamage>()) {
+            EXPECT_EQ(d->hit_points, 100.0f);
+        }
+    };
+    weapon_hooks().enemy_body_hit = [&](WeaponBehavior&, CharacterDamage& d,
+                                        const engine::RaycastHit&) {
+        body_hits.push_back(d.game_object().name());
+    };
+    weapon->fire();
+
+    EXPECT_EQ(hits, (std::vector<std::string>{"Near", "Head", "Far", "Wall"}))
+        << "the player's own capsule around the camera is skipped";
+    EXPECT_TRUE(std::is_sorted(distances.begin(), distances.end()));
+    EXPECT_EQ(body_hits, (std::vector<std::string>{"Near", "Far"}));
+    EXPECT_EQ(damage_of(near).hit_points, 75.0f);
+    EXPECT_EQ(damage_of(far).hit_points, 75.0f);
+    EXPECT_EQ(weapon->bullets_left, 29);
+}
+
+TEST_F(WeaponTest, HitRigidBodyTakesAnImpulseAndStopsTheShot) {
+    engine::BoxCollider& crate = box("Crate", {0, 1.5f, 6}, {1, 1, 1});
+    auto& body = crate.game_object().add_component<engine::Rigidbody>();
+    body.use_gravity = false;
+    box("Wall", {0, 1.5f, 12}, {4, 4, 1});
+    run(1);
+    std::vector<std::string> hits;
+    weapon_hooks().hit = [&](WeaponBehavior&, const engine::RaycastHit& h, glm::vec3) {
+        hits.push_back(h.game_object->name());
+    };
+    weapon->fire();
+    EXPECT_EQ(hits, std::vector<std::string>{"Crate"});
+    EXPECT_GT(body.velocity().z, 0.0f);
+}
+
+TEST_F(WeaponTest, HeldTriggerFiresAtTheFireRateUntilTheClipIsEmptyThenReloads) {
+    weapon->fire_rate = 0.1f;
+    weapon->bullets_per_clip = 4;
+    weapon->bullets_to_reload = 4;
+    weapon->bullets_left = 4;
+    weapon->ammo = 10;
+    weapon->reload_time = 1.0f;
+    engine.input().press_mouse(engine::MouseButton::Left);
+    run(10, 0.04f);  // 0.04 .. 0.40 s: shots at 0.04, 0.16, 0.28 and 0.40
+    EXPECT_EQ(weapon->bullets_left, 0);
+    EXPECT_NEAR(weapon->shoot_start_time, 0.40f, 1e-4f);
+    EXPECT_FALSE(weapon->reloading());
+    run(1, 0.04f);  // trigger on an empty clip
+    EXPECT_TRUE(weapon->reloading());
+    EXPECT_FALSE(weapon->shooting);
+    engine.input().release_mouse(engine::MouseButton::Left);
+    run(30, 0.04f);
+    EXPECT_EQ(weapon->bullets_left, 4);
+    EXPECT_EQ(weapon->ammo, 6);
+}
+
+TEST_F(WeaponTest, SemiAutomaticWeaponFiresOncePerPress) {
+    weapon->auto_fire = false;
+    weapon->fire_rate = 0.0f;
+    engine.input().press_mouse(engine::MouseButton::Left);
+    run(5);
+    EXPECT_EQ(weapon->bullets_left, 29);
+    engine.input().release_mouse(engine::MouseButton::Left);
+    run(1);
+    engine.input().press_mouse(engine::MouseButton::Left);
+    run(1);
+    EXPECT_EQ(weapon->bullets_left, 28);
+}
+
+struct ReloadCase {
+    const char* name;
+    int per_clip, to_reload, left, reserve;
+    int left_after, reserve_after;
+};
+
+class ReloadRefill : public WeaponTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(ReloadRefill, ReloadFillsTheClipFromTheReserve) {
+    const ReloadCase& c = GetParam();
+    weapon->bullets_per_clip = c.per_clip;
+    weapon->bullets_to_reload = c.to_reload;
+    weapon->bullets_left = c.left;
+    weapon->ammo = c.reserve;
+    weapon->reload_time = 0.5f;
+    const bool started = weapon->reload();
+    EXPECT_EQ(started, c.left < c.per_clip && c.reserve > 0);
+    run_for(5.0f);
+    EXPECT_FALSE(weapon->reloading());
+    EXPECT_EQ(weapon->bullets_left, c.left_after);
+    EXPECT_EQ(weapon->ammo, c.reserve_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReloadRefill,
+                         ::testing::Values(ReloadCase{"Magazine", 30, 30, 5, 100, 30, 75},
+                                           ReloadCase{"ShortReserve", 30, 30, 5, 10, 15, 0},
+                                           ReloadCase{"ShellByShell", 8, 1, 5, 10, 8, 7},
+                                           ReloadCase{"FullClip", 30, 30, 30, 50, 30, 50},
+                                           ReloadCase{"NoReserve", 30, 30, 3, 0, 3, 0}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(WeaponTest, ReloadStoppedFromOutsideByNameKeepsWhatItHadLoaded) {
+    weapon->bullets_per_clip = 8;
+    weapon->bullets_to_reload = 1;
+    weapon->bullets_left = 2;
+    weapon->ammo = 20;
+    weapon->reload_time = 0.5f;
+    ASSERT_TRUE(weapon->reload());
+    run_for(1.1f);  // two shells in
+    weapon->stop_routine("Reload");
+    run_for(2.0f);
+    EXPECT_FALSE(weapon->reloading());
+    EXPECT_EQ(weapon->bullets_left, 4);
+    EXPECT_EQ(weapon->ammo, 18);
+    EXPECT_EQ(weapon->bullets_reloaded, 2);
+}
+
+TEST_F(WeaponTest, ZoomFieldOfViewFollowsTheZoomSlider) {
+    weapon->zoom_fov = 10.0f;
+    weapon->min_zoom_fov = 4.0f;
+    EXPECT_EQ(weapon->current_zoom_fov(), 10.0f);
+    auto& slider = engine.create_object("Zoom").add_component<engine::Slider>();
+    weapon->zoom_slider = &slider;
+    slider.set_value(0.5f);
+    EXPECT_FLOAT_EQ(weapon->current_zoom_fov(), 7.0f);
+}
+
+}  // namespace
+}  // namespace kw::framework::testing
