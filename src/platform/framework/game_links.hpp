@@ -53,8 +53,8 @@ public:
     virtual const std::vector<engine::Ref<engine::GameObject>>& weapon_order() const = 0;
     // Muzzle-flash colour used while the player is in water (r, g, b, a in 0..1).
     virtual void set_water_muzzle_flash_color(glm::vec4 color) = 0;
-    // Seconds a switch takes while sprinting.
-    virtual void set_sprint_switch_time(float seconds) = 0;
+    // Game time of the last change of the weapon's sprint state.
+    virtual void set_sprint_switch_time(float time) = 0;
     // The ammunition display object, or a null Ref.
     virtual engine::Ref<engine::GameObject> ammo_gui_instance() const = 0;
     // The component that implements this inventory.
