@@ -1,0 +1,36 @@
+#include "player/capture_screenshot.hpp"
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/render/render_system.hpp"
+
+namespace kw::player {
+
+void CaptureScreenshot::start() {
+    if (path.empty())
+        path = "Assets/Screenshots";
+    if (!engine().folder_exists(path))
+        engine().create_folder(path);
+    if (const auto dot = fileName.rfind('.'); dot != std::string::npos)
+        fileName.erase(dot);
+}
+
+void CaptureScreenshot::update() {
+    if (!engine().input().key_down(engine::Key::K))
+        return;
+    for (;;) {
+        const std::string name = file_for(fileNo);
+        const bool free = !engine().file_exists(name);
+        if (free)
+            engine::capture_screenshot(engine(), engine().data_path(name),
+                                       static_cast<int>(quality));
+        ++fileNo;
+        if (free)
+            return;
+    }
+}
+
+std::string CaptureScreenshot::file_for(int number) const {
+    return path + "/" + fileName + "-" + std::to_string(number) + ".png";
+}
+
+}  // namespace kw::player

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/engine/core/component.hpp"
+
+namespace kw::player {
+
+// The medic kit's component (scene type "medicScript"); it has no behaviour of its own.
+class medicScript : public engine::Component {};
+
+}  // namespace kw::player
