@@ -14,7 +14,9 @@
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/ui_system.hpp"
 #include "platform/engine/ui/ui_types.hpp"
+#include "platform/framework/framework_types.hpp"
 #include "platform/sdk/games_service.hpp"
+#include "player/player_types.hpp"
 #include "services/play_services_script.hpp"
 
 namespace kw::app {
@@ -26,7 +28,9 @@ void register_all_types() {
     engine::register_audio_types();
     engine::register_ui_types();
     engine::register_render_types();
+    framework::register_framework_types();
     services::register_services_types();
+    player::register_player_types();
     register_demo_types();
 }
 
