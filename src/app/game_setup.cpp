@@ -1,6 +1,7 @@
 #include "app/game_setup.hpp"
 
 #include "app/demo_components.hpp"
+#include "mission/mission_types.hpp"
 #include "platform/engine/animation/animation_system.hpp"
 #include "platform/engine/animation/animation_types.hpp"
 #include "platform/engine/audio/audio_system.hpp"
@@ -31,6 +32,7 @@ void register_all_types() {
     framework::register_framework_types();
     services::register_services_types();
     player::register_player_types();
+    mission::register_mission_types();
     register_demo_types();
 }
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "app/game_setup.hpp"
+#include "mission/kill_target.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/core/scene_error.hpp"
 #include "platform/engine/store/progress_store.hpp"
+#include "state/flags.hpp"
 
 namespace kw::app {
 namespace {
@@ -40,13 +42,36 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
         const std::filesystem::path save = options.save ? std::filesystem::path(*options.save)
                                                         : engine::ProgressStore::default_path();
         auto engine = make_engine(options.seed, save);
-        engine->load_scene_now(options.scene.empty() ? "Demo" : options.scene);
-        for (long i = 0; i < frames; ++i)
+        if (options.level) {
+            // What the menu does before it loads a mission.
+            state::flags.levelnum = *options.level;
+            state::flags.deathcount = mission::KillTarget(*options.level);
+        }
+        const std::string scene = !options.scene.empty() ? options.scene
+                                  : options.level        ? "Mission1"
+                                                         : "Demo";
+        engine->load_scene_now(scene);
+        auto presses = options.presses;
+        for (long i = 0; i < frames; ++i) {
+            // A press is a click of this frame, handled where the window's clicks are. One per
+            // frame, in the order given: game time stands still while paused, so "pause, then
+            // resume" at one time must still come in two frames.
+            for (auto& [path, when] : presses) {
+                if (!path.empty() && engine->time().time + 1e-9 >= when) {
+                    engine->input().click_ui(path);
+                    path.clear();
+                    break;
+                }
+            }
             engine->frame(kFrame);
+        }
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", engine->time().time);
-        out << "Summary: scene " << engine->scene_name() << ", frames " << frames
-            << ", game seconds " << seconds << ", seed " << options.seed << '\n';
+        out << "Summary: scene " << engine->scene_name();
+        if (options.level)
+            out << ", level " << *options.level;
+        out << ", frames " << frames << ", game seconds " << seconds << ", seed " << options.seed
+            << '\n';
         return 0;
     } catch (const engine::SceneError& e) {
         err << e.what() << '\n';

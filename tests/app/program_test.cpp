@@ -105,6 +105,49 @@ TEST_F(Program, HeadlessRunPrintsTheLogAndASummary) {
     EXPECT_THAT(r.out, HasSubstr("Summary: scene Demo, frames 120, game seconds 2.00, seed 1"));
 }
 
+struct MissionRun {
+    std::vector<std::string> presses;
+    const char* summary_tail;
+    const char* log_line;
+};
+
+class MissionRuns : public Program, public ::testing::WithParamInterface<MissionRun> {};
+
+// Game time shows what the presses did: it stands still while the pause panel is up.
+TEST_P(MissionRuns, TheLevelSetsUpTheMissionAndPressesWorkItsButtons) {
+    std::vector<std::string> args = {"--headless", "--level", "1", "--seconds",
+                                     "3",          "--save",  save};
+    for (const auto& p : GetParam().presses) {
+        args.push_back("--press");
+        args.push_back(p);
+    }
+    const Outcome r = run(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr(std::string("Summary: scene Mission1, level 1, frames 180, ") +
+                                 GetParam().summary_tail));
+    EXPECT_THAT(r.out, HasSubstr(GetParam().log_line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MissionRuns,
+    ::testing::Values(MissionRun{{}, "game seconds 3.00", ""},
+                      MissionRun{{"Canvas/IntsPanel/Close@0.5", "Canvas/Controls/Pause@1"},
+                                 "game seconds 1.02",
+                                 ""},
+                      MissionRun{{"Canvas/IntsPanel/Close@0.5", "Canvas/Controls/Pause@1",
+                                  "Canvas/PausePanel/Resume@1"},
+                                 "game seconds 2.98",
+                                 ""},
+                      MissionRun{{"Canvas/Controls/Pause@1"},
+                                 "game seconds 3.00",
+                                 "Button Canvas/Controls/Pause is not active"}));
+
+TEST_F(Program, AnUnknownLevelLeavesTheMissionInItsBriefingWithOneLine) {
+    const Outcome r = run({"--headless", "--level", "0", "--frames", "10", "--save", save});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("GameManager: no objective group for level 0\n"));
+}
+
 TEST_F(Program, HeadlessRunOfABadSceneExitsWithTwoAndOneLine) {
     const auto bad = dir / "broken.json";
     { std::ofstream(bad) << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})"; }

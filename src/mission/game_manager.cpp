@@ -1,0 +1,191 @@
+#include "mission/game_manager.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "mission/kill_target.hpp"
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/store/store_system.hpp"
+#include "services/games_service_ids.hpp"
+#include "services/play_services_script.hpp"
+#include "state/flags.hpp"
+#include "state/keys.hpp"
+#include "state/store_ops.hpp"
+
+namespace kw::mission {
+namespace {
+
+using state::flags;
+namespace keys = state::keys;
+
+constexpr std::size_t kInPlay = 0;
+constexpr std::size_t kPausePanel = 1;
+constexpr std::size_t kFailurePanel = 2;
+constexpr std::size_t kCompletionPanel = 3;
+constexpr std::size_t kSecondInPlay = 4;
+
+constexpr int kHeadshotCash = 100;
+constexpr int kHeadshotGold = 1;
+constexpr int kBodyShotKillCash = 50;
+constexpr double kHeadshotPopupTime = 2.3;
+constexpr double kBodyShotPopupTime = 1.0;
+constexpr double kFailureDelay = 2.0;
+constexpr double kCompletionDelay = 3.0;
+
+constexpr std::string_view kMenuScene = "UIScene";
+// The first weapon of each family ("MP5A", "Ak74").
+constexpr int kFirstWeaponCode = 2;
+constexpr float kFullHealth = 100.0f;
+
+// What the achievement conditions look at in one frame.
+struct Progress {
+    std::int64_t smg;
+    std::int64_t sniper;
+};
+
+struct AchievementRule {
+    std::string_view name;
+    bool (*holds)(const Progress&);
+};
+
+// Asked for every frame in this order while the condition holds and the key is not confirmed.
+constexpr std::array<AchievementRule, 6> kAchievementRules = {{
+    {keys::kAchievement5Headshots, [](const Progress&) { return flags.NumberOFHeadShot == 5; }},
+    {keys::kAchievement7HeadShots, [](const Progress&) { return flags.NumberOFHeadShot == 7; }},
+    {keys::kAchievementClearLevelWithSmg,
+     [](const Progress& p) { return p.smg == kFirstWeaponCode && flags.lvlcom; }},
+    {keys::kAchievementClearLevelWithSniper,
+     [](const Progress& p) { return p.sniper == kFirstWeaponCode && flags.lvlcom; }},
+    {keys::kAchievementKillAllEnemy, [](const Progress&) { return flags.lvlcom; }},
+    {keys::kAchievementNoEnergyLost,
+     [](const Progress&) { return flags.lvlcom && flags.heelth == kFullHealth; }},
+}};
+
+}  // namespace
+
+void GameManager::update() {
+    request_achievements();
+    if (flags.HeadShot)
+        pay_headshot();
+    if (flags.BodyShot && flags.killed)
+        pay_body_shot_kill();
+    if (flags.PD) {
+        flags.PD = false;
+        invoke("levelfail", kFailureDelay);
+    }
+    if (flags.LC) {
+        flags.LC = false;
+        invoke("levelcom", kCompletionDelay);
+    }
+}
+
+void GameManager::request_achievements() {
+    engine::ProgressStore& store = engine::progress_store(engine());
+    const Progress progress{store.get_int(keys::kSMG, 0), store.get_int(keys::kSniper, 0)};
+    for (const AchievementRule& rule : kAchievementRules) {
+        if (!rule.holds(progress) || store.get_int(rule.name, 0) > 0)
+            continue;
+        const std::string id = services::games_service_id(engine(), rule.name);
+        // A scene without the identifier table has nothing to report to.
+        if (!id.empty())
+            services::playServicesScript::UnlockAchievement(engine(), id);
+    }
+}
+
+void GameManager::pay_headshot() {
+    show(Headshot, true);
+    flags.HeadShot = false;
+    flags.BodyShot = false;
+    invoke("HeadshotClose", kHeadshotPopupTime);
+    engine::ProgressStore& store = engine::progress_store(engine());
+    state::add_int(store, keys::kTotalScore, kHeadshotCash);
+    state::add_int(store, keys::kTotalGold, kHeadshotGold);
+}
+
+void GameManager::pay_body_shot_kill() {
+    flags.killed = false;
+    show(BodyShot, true);
+    flags.BodyShot = false;
+    flags.HeadShot = false;
+    invoke("BodyshotClose", kBodyShotPopupTime);
+    state::add_int(engine::progress_store(engine()), keys::kTotalScore, kBodyShotKillCash);
+}
+
+void GameManager::HeadshotClose() {
+    if (!flags.HeadShot)
+        show(Headshot, false);
+}
+
+void GameManager::BodyshotClose() {
+    if (!flags.BodyShot)
+        show(BodyShot, false);
+}
+
+void GameManager::show(const ObjectRef& object, bool active) {
+    if (engine::GameObject* o = object.get())
+        o->set_active(active);
+}
+
+void GameManager::set_panel(std::size_t index, bool active) {
+    if (index < panels.size())
+        show(panels[index], active);
+}
+
+void GameManager::Pause() {
+    engine().set_time_scale(0.0f);
+    set_panel(kInPlay, false);
+    set_panel(kSecondInPlay, false);
+    set_panel(kPausePanel, true);
+}
+
+void GameManager::Resume() {
+    engine().set_time_scale(1.0f);
+    set_panel(kInPlay, true);
+    set_panel(kSecondInPlay, true);
+    set_panel(kPausePanel, false);
+}
+
+void GameManager::Restart() {
+    engine().reload_scene();
+    engine().set_time_scale(1.0f);
+    // Set now: the reloaded scene's set-up writes this target into its briefing.
+    flags.deathcount = KillTarget(flags.levelnum);
+}
+
+void GameManager::NextLevel() {
+    engine().load_scene(kMenuScene);
+    engine().set_time_scale(1.0f);
+}
+
+void GameManager::Home() {
+    engine().load_scene(kMenuScene);
+    engine().set_time_scale(1.0f);
+    flags.lvlcom = false;
+}
+
+void GameManager::levelfail() {
+    engine().set_time_scale(0.0f);
+    set_panel(kInPlay, false);
+    set_panel(kSecondInPlay, false);
+    set_panel(kFailurePanel, true);
+}
+
+void GameManager::levelcom() {
+    flags.lvlcom = true;
+    engine().set_time_scale(0.0f);
+    set_panel(kInPlay, false);
+    set_panel(kSecondInPlay, false);
+    set_panel(kCompletionPanel, true);
+    engine::ProgressStore& store = engine::progress_store(engine());
+    if (store.get_int(keys::kLevels, 0) < flags.levelnum)
+        store.set_int(keys::kLevels, flags.levelnum);
+}
+
+void GameManager::intsClose() {
+    engine().set_time_scale(1.0f);
+    show(IntsPanel, false);
+    set_panel(kInPlay, true);
+    show(wavebrief, false);
+}
+
+}  // namespace kw::mission

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/component.hpp"
+#include "platform/engine/core/handle.hpp"
+
+namespace kw::engine {
+class GameObject;
+class Text;
+}  // namespace kw::engine
+
+namespace kw::mission {
+
+// The mission controller (scene type "GameManager"). When the scene's components start it
+// prepares the mission scene for the game flag levelnum: tutorial, joystick, sound, environment
+// with its sky and ambient light, the mission's objective group and start marker or the wave
+// arena, and the weapons equipped in the armoury. Every frame, also at time scale 0, it turns
+// the flags that combat raises into popups, cash and gold, achievement requests and the end of
+// the mission; its public methods are the buttons' and scheduled calls' handlers.
+//
+// Put it before the player rig in the scene, so that it hands out the weapons before the rig's
+// components start. Times are seconds of game time.
+class GameManager : public engine::Component {
+public:
+    using ObjectRef = engine::Ref<engine::GameObject>;
+
+    ObjectRef JoyStick;
+    ObjectRef Player;     // the player's body, moved to the start position
+    ObjectRef PlayerCam;  // turned to the start orientation; carries the MouseLook
+    // In-play overlay [0], pause [1], failure [2], completion [3], second in-play overlay [4].
+    std::vector<ObjectRef> panels;
+    ObjectRef Headshot;                  // popup
+    ObjectRef BodyShot;                  // popup
+    ObjectRef IntsPanel;                 // mission briefing
+    std::vector<ObjectRef> Environment;  // levels 1-10 [0], 11-21 [1]
+    ObjectRef Missions;  // child n-1: objective group of level n, child 0 its start marker
+    engine::Ref<engine::Text> solnum;            // briefing line "Kill  N  Enemy"
+    std::vector<ObjectRef> PlayerPosForEndless;  // wave-mode start points [0..1]
+    ObjectRef WaveSystem;  // carries the wave controller; inactive in the scene
+    ObjectRef Roadblock;
+    ObjectRef MedicBox;
+    std::vector<std::string> Skybox;  // sky material names of the render settings: [0], [1]
+    ObjectRef Text1;
+    ObjectRef Text2;
+    ObjectRef Text3;
+    ObjectRef wavebrief;  // wave-mode briefing
+    ObjectRef Guide;      // tutorial overlay of the first mission
+
+    // Enables the MouseLook on PlayerCam; scheduled 0.05 s after the set-up.
+    void SmoothLook();
+
+    // Button handlers; arguments of a binding are ignored.
+    // Time scale 0; in-play overlays off, pause panel on.
+    void Pause();
+    // Time scale 1; in-play overlays on, pause panel off.
+    void Resume();
+    // Reloads the scene at the end of the frame with deathcount = KillTarget(levelnum).
+    void Restart();
+    // Loads the menu "UIScene"; lvlcom stays set.
+    void NextLevel();
+    // Loads the menu "UIScene" and clears lvlcom.
+    void Home();
+    // Closes the briefing: time scale 1, in-play overlay on.
+    void intsClose();
+
+    // Scheduled handlers.
+    // Failure panel, time scale 0; cancels a pending completion.
+    void levelfail();
+    // Completion panel, time scale 0, lvlcom set, "levels" raised to levelnum; cancels a
+    // pending failure.
+    void levelcom();
+    // Hides the headshot popup unless a new head hit waits for the next update.
+    void HeadshotClose();
+    // Hides the body-shot popup unless a new body hit waits.
+    void BodyshotClose();
+
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    void set_up();
+    void set_up_joystick(int level);
+    void set_up_sound();
+    void set_up_environment(int level);
+    void set_up_mission(int level);
+    void set_up_briefing();
+    void set_up_waves();
+    void set_up_weapons();
+    void set_sky(std::size_t index, bool white);
+    void place_player(glm::vec3 position, glm::quat camera_rotation);
+
+    void request_achievements();
+    void pay_headshot();
+    void pay_body_shot_kill();
+
+    void set_panel(std::size_t index, bool active);
+    // Activates or deactivates the object, if it is set and still exists.
+    static void show(const ObjectRef& object, bool active);
+};
+
+}  // namespace kw::mission

@@ -1,0 +1,224 @@
+#include <algorithm>
+#include <array>
+#include <glm/vec4.hpp>
+#include <string_view>
+
+#include "mission/game_manager.hpp"
+#include "platform/engine/audio/audio_system.hpp"
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/log.hpp"
+#include "platform/engine/navigation/navigation_system.hpp"
+#include "platform/engine/physics/character_controller.hpp"
+#include "platform/engine/render/render_system.hpp"
+#include "platform/engine/store/store_system.hpp"
+#include "platform/engine/ui/graphic.hpp"
+#include "platform/framework/mouse_look.hpp"
+#include "platform/framework/weapon_behavior.hpp"
+#include "state/flags.hpp"
+#include "state/keys.hpp"
+
+namespace kw::mission {
+namespace {
+
+using engine::GameObject;
+using state::flags;
+
+constexpr int kLastMission = 20;
+constexpr int kLastSecondCity = 21;
+constexpr int kWaveMode = 22;
+constexpr int kWaveDeathcount = 100000;
+constexpr double kSmoothLookDelay = 0.05;
+
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1.0f};
+
+// "sound": 2 pauses all audio, 3 resumes it, anything else leaves it.
+constexpr int kSoundOff = 2;
+constexpr int kSoundOn = 3;
+
+// One weapon family of the armoury: its stored code 2..5 selects one of four children of the
+// object tagged "Armoury", from `first_child` on.
+struct WeaponFamily {
+    std::string_view key;
+    std::size_t first_child;
+};
+constexpr std::array<WeaponFamily, 2> kWeaponFamilies = {{
+    {state::keys::kSMG, 1},     // "MP5A", "m4a1", "ShotGun", "AK47"
+    {state::keys::kSniper, 5},  // "Ak74", "Awm", "P88", "Heavy"
+}};
+constexpr int kFirstWeaponCode = 2;
+constexpr int kLastWeaponCode = 5;
+constexpr std::size_t kWeaponsPerFamily = 4;
+
+GameObject* child_of(GameObject* parent, std::size_t index) {
+    if (parent == nullptr)
+        return nullptr;
+    const auto& children = parent->transform().children();
+    return index < children.size() ? &children[index]->game_object() : nullptr;
+}
+
+}  // namespace
+
+void GameManager::start() {
+    set_up();
+}
+
+void GameManager::set_up() {
+    const int level = flags.levelnum;
+    if (level <= 1)
+        show(Guide, true);
+    set_up_joystick(level);
+    set_up_sound();
+    set_up_environment(level);
+    // Level 21 has neither a mission nor the wave mode; it keeps a briefing like a bad level.
+    if (level <= kLastMission || level == kLastSecondCity)
+        set_up_mission(level);
+    if (level >= kWaveMode) {
+        if (level > kWaveMode) {
+            engine::log("GameManager: level " + std::to_string(level) +
+                        " is no mission, starting the wave mode");
+        }
+        set_up_waves();
+    }
+    set_up_weapons();
+    // The mesh was built from the scene as loaded; soldiers walk the scenery chosen here.
+    if (auto* navigation = engine().system<engine::NavigationSystem>())
+        navigation->rebuild();
+}
+
+void GameManager::set_up_joystick(int level) {
+    if (level <= 0)
+        return;
+    // Shown on levels 6-10 and from 16 on.
+    const bool shown = (level >= 6 && level <= 10) || level >= 16;
+    show(JoyStick, shown);
+}
+
+void GameManager::set_up_sound() {
+    const auto sound = engine::progress_store(engine()).get_int(state::keys::kSound, 0);
+    auto* audio = engine().system<engine::AudioSystem>();
+    if (audio == nullptr)
+        return;
+    if (sound == kSoundOff)
+        audio->set_paused(true);
+    else if (sound == kSoundOn)
+        audio->set_paused(false);
+}
+
+void GameManager::set_up_environment(int level) {
+    if (level >= kWaveMode)
+        return;
+    const bool first_city = level <= 10;
+    if (!Environment.empty())
+        show(Environment[0], first_city);
+    if (Environment.size() > 1)
+        show(Environment[1], !first_city);
+    set_sky(first_city ? 0 : 1, first_city);
+}
+
+void GameManager::set_sky(std::size_t index, bool white) {
+    auto* render = engine().system<engine::RenderSystem>();
+    if (render == nullptr)
+        return;
+    if (index < Skybox.size())
+        render->set_sky_material(Skybox[index]);
+    render->set_ambient_equator(white ? kWhite : kGrey);
+    render->set_ambient_ground(kGrey);
+    render->set_ambient_sky(white ? kWhite : kGrey);
+}
+
+void GameManager::set_up_mission(int level) {
+    GameObject* group = level >= 1 && level <= kLastMission
+                            ? child_of(Missions.get(), static_cast<std::size_t>(level - 1))
+                            : nullptr;
+    GameObject* marker = child_of(group, 0);
+    if (marker == nullptr) {
+        // Started without the menu or with too few groups: the briefing stays, nobody waits.
+        engine::log("GameManager: no objective group for level " + std::to_string(level));
+    } else {
+        group->set_active(true);
+    }
+    set_up_briefing();
+    if (marker != nullptr)
+        place_player(marker->transform().position(), marker->transform().rotation());
+    invoke("SmoothLook", kSmoothLookDelay);
+}
+
+void GameManager::set_up_briefing() {
+    show(IntsPanel, true);
+    show(MedicBox, false);
+    if (engine::Text* line = solnum.get())
+        line->set_text("Kill  " + std::to_string(flags.deathcount) + "  Enemy");
+}
+
+void GameManager::set_up_waves() {
+    show(Text1, true);
+    show(Text2, true);
+    show(Text3, true);
+    show(Roadblock, false);
+    show(MedicBox, true);
+    set_sky(1, false);
+    flags.deathcount = kWaveDeathcount;
+    show(WaveSystem, true);
+    const auto r = static_cast<std::size_t>(engine().random().range(0, 2));
+    if (r < PlayerPosForEndless.size() && PlayerPosForEndless[r]) {
+        place_player(PlayerPosForEndless[r]->transform().position(),
+                     glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    } else {
+        engine::log("GameManager: no wave start point " + std::to_string(r));
+    }
+    show(wavebrief, true);
+    invoke("SmoothLook", kSmoothLookDelay);
+}
+
+void GameManager::place_player(glm::vec3 position, glm::quat camera_rotation) {
+    if (GameObject* body = Player.get()) {
+        // A capsule is placed without sweeping it through the level.
+        if (auto* capsule = body->get_component<engine::CharacterController>())
+            capsule->teleport(position);
+        else
+            body->transform().set_position(position);
+    }
+    if (GameObject* camera = PlayerCam.get()) {
+        // A running look would keep its own view over the turn; SmoothLook lets it take this one.
+        if (auto* look = camera->get_component<framework::MouseLook>())
+            look->set_enabled(false);
+        camera->transform().set_rotation(camera_rotation);
+    }
+}
+
+void GameManager::set_up_weapons() {
+    GameObject* armoury = engine().find_with_tag("Armoury");
+    if (armoury == nullptr) {
+        engine::log("GameManager: no object tagged Armoury");
+        return;
+    }
+    auto& store = engine::progress_store(engine());
+    for (const WeaponFamily& family : kWeaponFamilies) {
+        const auto code = store.get_int(family.key, 0);
+        if (code < kFirstWeaponCode)
+            continue;
+        const auto chosen = static_cast<std::size_t>(std::min<std::int64_t>(code, kLastWeaponCode) -
+                                                     kFirstWeaponCode);
+        for (std::size_t i = 0; i < kWeaponsPerFamily; ++i) {
+            GameObject* weapon = child_of(armoury, family.first_child + i);
+            auto* behaviour =
+                weapon != nullptr ? weapon->get_component<framework::WeaponBehavior>() : nullptr;
+            if (behaviour == nullptr) {
+                engine::log("GameManager: Armoury child " + std::to_string(family.first_child + i) +
+                            " has no WeaponBehavior");
+                continue;
+            }
+            behaviour->have_weapon = i == chosen;
+        }
+    }
+}
+
+void GameManager::SmoothLook() {
+    GameObject* camera = PlayerCam.get();
+    auto* look = camera != nullptr ? camera->get_component<framework::MouseLook>() : nullptr;
+    if (look != nullptr)
+        look->set_enabled(true);
+}
+
+}  // namespace kw::mission
