@@ -46,13 +46,15 @@ void add_engine_systems(engine::Engine& e) {
     e.add_system(std::make_unique<engine::RenderSystem>(e));
 }
 
-std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::filesystem::path& save) {
+std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::filesystem::path& save,
+                                            sdk::GamesServiceBehaviour games_service) {
     register_all_types();
     auto e = std::make_unique<engine::Engine>(engine::EngineConfig{KESTREL_ASSET_DIR, seed});
     e->add_system(std::make_unique<engine::StoreSystem>(save));
     e->set_data_dir(save.parent_path());
     add_engine_systems(*e);
-    e->add_system(std::make_unique<sdk::GamesService>(save.parent_path() / "games_service.json"));
+    e->add_system(std::make_unique<sdk::GamesService>(save.parent_path() / "games_service.json",
+                                                      sdk::GamesService::Options{games_service}));
     return e;
 }
 

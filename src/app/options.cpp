@@ -29,7 +29,8 @@ const char* usage() {
     return "Usage:\n"
            "  kestrelwatch [--headless] [--scene NAME_OR_FILE] [--level N] [--frames N | --seconds "
            "T]\n"
-           "               [--press PATH@SECONDS]... [--seed S] [--save PATH]\n"
+           "               [--press PATH@SECONDS]... [--games-service MODE] [--seed S]\n"
+           "               [--save PATH]\n"
            "  kestrelwatch store dump [--save PATH]\n"
            "  kestrelwatch store set KEY VALUE [--save PATH]\n"
            "  kestrelwatch --help\n"
@@ -42,6 +43,8 @@ const char* usage() {
            "  --press PATH@T      press the button at object PATH at T seconds of game time\n"
            "                      (headless; may be repeated; presses due together go one\n"
            "                      per frame in the order given)\n"
+           "  --games-service M   how the local games service answers: succeed (default),\n"
+           "                      fail-sign-in, refuse-reports or never-answer\n"
            "  --frames N          stop after N frames (headless)\n"
            "  --seconds T         stop after T seconds of frames (headless)\n"
            "  --seed S            seed of the game's random numbers (default 1)\n"
@@ -97,7 +100,7 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--seed" ||
-                   a == "--save" || a == "--press" || a == "--level") {
+                   a == "--save" || a == "--press" || a == "--level" || a == "--games-service") {
             auto v = value_of();
             if (!v)
                 return OptionError{a + ": missing value"};
@@ -111,6 +114,22 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
                     return OptionError{"--press: expected PATH@SECONDS, got '" + *v + "'"};
                 }
                 o.presses.emplace_back(v->substr(0, at), when);
+            } else if (a == "--games-service") {
+                using B = sdk::GamesServiceBehaviour;
+                if (*v == "succeed") {
+                    o.games_service = B::succeed;
+                } else if (*v == "fail-sign-in") {
+                    o.games_service = B::fail_sign_in;
+                } else if (*v == "refuse-reports") {
+                    o.games_service = B::refuse_reports;
+                } else if (*v == "never-answer") {
+                    o.games_service = B::never_answer;
+                } else {
+                    return OptionError{
+                        "--games-service: expected succeed, fail-sign-in, "
+                        "refuse-reports or never-answer, got '" +
+                        *v + "'"};
+                }
             } else if (a == "--level") {
                 int n = 0;
                 if (!parse_number(*v, n)) {

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/sdk/games_service.hpp"
+
 namespace kw::app {
 
 enum class Command { Play, Help, StoreDump, StoreSet };
@@ -22,6 +24,8 @@ struct Options {
     // Buttons to press in a headless run: object path and game time in seconds.
     std::vector<std::pair<std::string, double>> presses;
     std::optional<int> level;
+    // How the games service stand-in answers.
+    sdk::GamesServiceBehaviour games_service = sdk::GamesServiceBehaviour::succeed;
     std::string store_key;
     std::int64_t store_value = 0;
 };

@@ -32,7 +32,8 @@ TEST_F(ServicesTest, SignInOnFirstEnableMovesPopupsToTheBottomAndOpensTheScreens
     press(*engine_, "showLeaderboard");
     press(*engine_, "showAchievement");
     EXPECT_THAT(log.lines(),
-                ::testing::ElementsAre("games service: leaderboard screen " +
+                ::testing::ElementsAre("games service: signed in",
+                                       "games service: leaderboard screen " +
                                            games_service_id(*engine_, kLeaderboardSniperMasters),
                                        "games service: achievements screen"));
 }
@@ -48,7 +49,7 @@ TEST_F(ServicesTest, AFailedSignInIsNotRetriedUntilTheSceneStartsAgain) {
     EXPECT_EQ(service_->popup_gravity(), sdk::kGravityTop);
     press(*engine_, "showLeaderboard");
     press(*engine_, "showAchievement");
-    EXPECT_THAT(log.lines(), ::testing::IsEmpty());
+    EXPECT_THAT(log.lines(), ::testing::ElementsAre("games service: sign-in failed"));
 
     // Unlocks are still handed to the service, which turns a signed-out player down.
     playServicesScript::UnlockAchievement(*engine_,

@@ -30,6 +30,10 @@ void GamesService::sign_in(GamesServiceCallback done) {
     const bool ok =
         signed_in_ || (active_ && options_.behaviour != GamesServiceBehaviour::fail_sign_in);
     answer_later([this, ok, done = std::move(done)] {
+        if (ok && !signed_in_)
+            engine::log("games service: signed in");
+        if (!ok)
+            engine::log("games service: sign-in failed");
         if (ok)
             signed_in_ = true;
         if (done)

@@ -248,8 +248,9 @@ TEST_F(GamesServiceTest, AFailedSaveIsLoggedAndTheRecordKeptInMemory) {
     engine.frame(0.1f);
     EXPECT_EQ(answer, true);
     EXPECT_EQ(service.state().best_scores.at("board"), 9);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_THAT(log.lines()[0], HasSubstr("games service: Cannot save " + unreachable.string()));
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], "games service: signed in");
+    EXPECT_THAT(log.lines()[1], HasSubstr("games service: Cannot save " + unreachable.string()));
 }
 
 TEST_F(GamesServiceTest, ScreensOpenOnlyForASignedInPlayer) {
