@@ -8,7 +8,10 @@
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/core/scene_error.hpp"
 #include "platform/engine/store/progress_store.hpp"
+#include "platform/engine/store/store_system.hpp"
+#include "platform/framework/fps_player.hpp"
 #include "state/flags.hpp"
+#include "state/keys.hpp"
 
 namespace kw::app {
 namespace {
@@ -29,6 +32,20 @@ public:
 private:
     std::ostream* previous_;
 };
+
+// Outcome, kills, cash and gold of a mission run; `kill_target` is the count the mission's
+// set-up started from.
+std::string mission_summary(engine::Engine& e, int kill_target) {
+    const auto* player = e.find_object_of_type<framework::FPSPlayer>();
+    const char* outcome = state::flags.lvlcom                   ? "completed"
+                          : (player != nullptr && player->dead) ? "failed"
+                                                                : "playing";
+    const engine::ProgressStore& store = engine::progress_store(e);
+    return std::string(", outcome ") + outcome + ", kills " +
+           std::to_string(kill_target - state::flags.deathcount) + ", cash " +
+           std::to_string(store.get_int(state::keys::kTotalScore)) + ", gold " +
+           std::to_string(store.get_int(state::keys::kTotalGold));
+}
 
 }  // namespace
 
@@ -52,6 +69,7 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
                                                          : "Demo";
         engine->load_scene_now(scene);
         auto presses = options.presses;
+        int kill_target = state::flags.deathcount;
         for (long i = 0; i < frames; ++i) {
             // A press is a click of this frame, handled where the window's clicks are. One per
             // frame, in the order given: game time stands still while paused, so "pause, then
@@ -64,12 +82,14 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
                 }
             }
             engine->frame(kFrame);
+            if (i == 0)
+                kill_target = state::flags.deathcount;  // as the set-up left it
         }
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", engine->time().time);
         out << "Summary: scene " << engine->scene_name();
         if (options.level)
-            out << ", level " << *options.level;
+            out << ", level " << *options.level << mission_summary(*engine, kill_target);
         out << ", frames " << frames << ", game seconds " << seconds << ", seed " << options.seed
             << '\n';
         return 0;

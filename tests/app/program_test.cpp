@@ -123,8 +123,10 @@ TEST_P(MissionRuns, TheLevelSetsUpTheMissionAndPressesWorkItsButtons) {
     }
     const Outcome r = run(args);
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_THAT(r.out, HasSubstr(std::string("Summary: scene Mission1, level 1, frames 180, ") +
-                                 GetParam().summary_tail));
+    EXPECT_THAT(r.out,
+                HasSubstr(std::string("Summary: scene Mission1, level 1, outcome playing, kills 0, "
+                                      "cash 0, gold 0, frames 180, ") +
+                          GetParam().summary_tail));
     EXPECT_THAT(r.out, HasSubstr(GetParam().log_line));
 }
 
