@@ -1,57 +1,50 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 
+#include "app/game_setup.hpp"
 #include "mission/kill_target.hpp"
-#include "mission/mission_types.hpp"
-#include "mission_scene.hpp"
-#include "platform/engine/animation/animation_system.hpp"
-#include "platform/engine/animation/animation_types.hpp"
-#include "platform/engine/navigation/navigation_registration.hpp"
+#include "platform/engine/core/log.hpp"
 #include "platform/engine/navigation/navigation_system.hpp"
-#include "platform/engine/physics/physics_registration.hpp"
-#include "platform/engine/physics/physics_system.hpp"
+#include "platform/engine/render/render_system.hpp"
+#include "platform/engine/store/store_system.hpp"
+#include "platform/engine/ui/button.hpp"
+#include "platform/engine/ui/graphic.hpp"
 #include "platform/framework/mouse_look.hpp"
 #include "platform/framework/weapon_behavior.hpp"
-#include "player/player_types.hpp"
+#include "state/flags.hpp"
 #include "state/keys.hpp"
 
-namespace kw::mission::testing {
+namespace kw::app {
 namespace {
 
+using mission::KillTarget;
 using state::flags;
 
-// The shipped mission scene on an engine with every system the program gives it.
+// A fresh folder for this test's save.
+std::filesystem::path scratch_save() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("kw_mission1_" + std::string(info->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir / "progress.db";
+}
+
+// The shipped mission scene on the program's own engine.
 class Mission1Scene : public ::testing::Test {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;
 
-    Mission1Scene() {
+    Mission1Scene()
+        : game(make_engine(7, scratch_save())),
+          navigation(game->system<engine::NavigationSystem>()),
+          render(game->system<engine::RenderSystem>()),
+          store(&engine::progress_store(*game)) {
         state::reset_flags();
-        engine::register_physics_types();
-        engine::register_navigation_types();
-        engine::register_animation_types();
-        engine::register_audio_types();
-        engine::register_ui_types();
-        engine::register_render_types();
-        framework::register_framework_types();
-        player::register_player_types();
-        services::register_services_types();
-        register_mission_types();
-        game = std::make_unique<engine::Engine>(
-            engine::EngineConfig{std::string(KESTREL_FIXTURE_DIR) + "/../../assets", 7});
-        game->add_system(std::make_unique<engine::PhysicsSystem>());
-        navigation = &game->add_system(std::make_unique<engine::NavigationSystem>(*game));
-        game->add_system(std::make_unique<engine::AnimationSystem>());
-        game->add_system(std::make_unique<engine::AudioSystem>(*game));
-        game->add_system(std::make_unique<engine::UiSystem>(*game));
-        render = &game->add_system(std::make_unique<engine::RenderSystem>(*game));
-        store =
-            &game->add_system(std::make_unique<engine::StoreSystem>(scratch_file("progress.db")))
-                 .store();
-        game->add_system(std::make_unique<sdk::GamesService>(scratch_file("games.json")));
     }
     ~Mission1Scene() override { state::reset_flags(); }
 
@@ -139,4 +132,4 @@ TEST_F(Mission1Scene, TheWaveModeOpensItsArenaAndEndsInTheFailurePanelWhenThePla
 }
 
 }  // namespace
-}  // namespace kw::mission::testing
+}  // namespace kw::app
