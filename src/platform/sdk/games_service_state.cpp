@@ -3,12 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,6 +14,7 @@
 #include <system_error>
 
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/store/set_aside.hpp"
 
 namespace kw::sdk {
 namespace fs = std::filesystem;
@@ -35,31 +34,6 @@ const json& member_object(const json& doc, const char* key) {
     if (!it->is_object())
         bad(std::string("\"") + key + "\" is not an object");
     return *it;
-}
-
-std::string utc_stamp() {
-    const std::time_t seconds =
-        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    std::array<char, 32> text{};
-    const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &utc);
-    return std::string(text.data(), length);
-}
-
-// Never overwrites: dangling links count as taken.
-fs::path set_aside(const fs::path& file) {
-    const std::string base = file.string() + ".corrupt-" + utc_stamp();
-    std::string target = base;
-    std::error_code ignored;
-    for (int counter = 2; fs::exists(fs::symlink_status(target, ignored)); ++counter)
-        target = base + "-" + std::to_string(counter);
-    std::error_code error;
-    fs::rename(file, target, error);
-    if (error)
-        throw std::runtime_error("Cannot move " + file.string() + " to " + target + ": " +
-                                 error.message());
-    return target;
 }
 
 [[noreturn]] void fail(const std::string& what, const fs::path& file, int error) {
@@ -166,7 +140,7 @@ GamesServiceState load_state_file(const fs::path& file) {
             reason = "cannot be read";
         }
     }
-    const fs::path moved = set_aside(file);
+    const fs::path moved = engine::set_aside(file, std::chrono::system_clock::now());
     engine::log("games service: state file " + file.string() + " is not valid (" + reason +
                 "); moved to " + moved.string() + ", starting afresh");
     return {};
