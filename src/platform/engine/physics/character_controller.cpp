@@ -11,12 +11,7 @@ CharacterController::CharacterController() {
 }
 
 ShapeDesc CharacterController::shape() const {
-    ShapeDesc s;
-    s.kind = ShapeKind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    return s;
+    return capsule_shape(center, radius, height);
 }
 
 void CharacterController::build(PhysicsWorld& world) {

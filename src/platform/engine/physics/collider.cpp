@@ -198,12 +198,7 @@ ShapeDesc SphereCollider::shape() const {
 }
 
 ShapeDesc CapsuleCollider::shape() const {
-    ShapeDesc s;
-    s.kind = ShapeKind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    return s;
+    return capsule_shape(center, radius, height);
 }
 
 namespace {

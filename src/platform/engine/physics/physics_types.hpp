@@ -27,6 +27,16 @@ struct ShapeDesc {
     float height = 2.0f;     // capsule: total height including both caps, along local Y, metres
 };
 
+// An upright capsule: centre offset, radius and total height in metres.
+inline ShapeDesc capsule_shape(glm::vec3 center, float radius, float height) {
+    ShapeDesc s;
+    s.kind = ShapeKind::Capsule;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    return s;
+}
+
 // Static bodies never move on their own; kinematic bodies are moved only by set_pose (and push
 // dynamic bodies); dynamic bodies are simulated.
 enum class BodyKind { Static, Dynamic, Kinematic };
