@@ -43,15 +43,21 @@ FPSWalker* find_player_walker(const engine::Engine& engine, engine::Ref<FPSWalke
     return cache.get();
 }
 
-BobReceiver* find_bob_receiver(const engine::Engine& engine) {
+BobReceiver* find_bob_receiver(const engine::Engine& engine,
+                               engine::Ref<engine::Component>& cache) {
+    // The camera is looked up by tag only until found, not every frame.
+    if (auto* receiver = dynamic_cast<BobReceiver*>(cache.get()))
+        return receiver;
     engine::GameObject* camera = find_main_camera(engine);
-    return camera != nullptr ? camera->get_component<BobReceiver>() : nullptr;
+    BobReceiver* receiver = camera != nullptr ? camera->get_component<BobReceiver>() : nullptr;
+    cache = dynamic_cast<engine::Component*>(receiver);
+    return receiver;
 }
 
 void HorizontalBob::update() {
     const float dt = engine().time().delta_time;
     FPSWalker* walker = find_player_walker(engine(), walker_);
-    BobReceiver* receiver = find_bob_receiver(engine());
+    BobReceiver* receiver = find_bob_receiver(engine(), receiver_);
     if (dt <= 0.0f || walker == nullptr || receiver == nullptr)
         return;
     cycle_.advance(dt, walker->horizontal_speed(), walker->run_speed, walker->grounded,
@@ -62,7 +68,7 @@ void HorizontalBob::update() {
 void VerticalBob::update() {
     const float dt = engine().time().delta_time;
     FPSWalker* walker = find_player_walker(engine(), walker_);
-    BobReceiver* receiver = find_bob_receiver(engine());
+    BobReceiver* receiver = find_bob_receiver(engine(), receiver_);
     if (dt <= 0.0f || walker == nullptr || receiver == nullptr)
         return;
     cycle_.advance(dt, walker->horizontal_speed(), walker->run_speed, walker->grounded,

@@ -38,6 +38,7 @@ protected:
 private:
     BobCycle cycle_;
     engine::Ref<FPSWalker> walker_;
+    engine::Ref<engine::Component> receiver_;  // the main camera's component that takes the bob
 };
 
 // Vertical head bob (scene type "VerticalBob"), on the camera or the player. Every frame it
@@ -57,12 +58,13 @@ protected:
 private:
     BobCycle cycle_;
     engine::Ref<FPSWalker> walker_;
+    engine::Ref<engine::Component> receiver_;  // the main camera's component that takes the bob
 };
 
 // The player's movement component, found through the main camera's rig link or the object
 // named "FPS Player"; cached in `cache`.
 FPSWalker* find_player_walker(const engine::Engine& engine, engine::Ref<FPSWalker>& cache);
-// The BobReceiver among the main camera's components, or nullptr.
-BobReceiver* find_bob_receiver(const engine::Engine& engine);
+// The BobReceiver among the main camera's components, or nullptr; cached in `cache`.
+BobReceiver* find_bob_receiver(const engine::Engine& engine, engine::Ref<engine::Component>& cache);
 
 }  // namespace kw::framework
