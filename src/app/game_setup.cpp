@@ -17,8 +17,10 @@
 #include "platform/engine/ui/ui_types.hpp"
 #include "platform/framework/framework_types.hpp"
 #include "platform/sdk/games_service.hpp"
+#include "platform/sdk/primary_ads.hpp"
+#include "platform/sdk/second_ads.hpp"
 #include "player/player_types.hpp"
-#include "services/play_services_script.hpp"
+#include "services/services_types.hpp"
 
 namespace kw::app {
 
@@ -47,7 +49,8 @@ void add_engine_systems(engine::Engine& e) {
 }
 
 std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::filesystem::path& save,
-                                            sdk::GamesServiceBehaviour games_service) {
+                                            sdk::GamesServiceBehaviour games_service,
+                                            sdk::AdScripts ads) {
     register_all_types();
     auto e = std::make_unique<engine::Engine>(engine::EngineConfig{KESTREL_ASSET_DIR, seed});
     e->add_system(std::make_unique<engine::StoreSystem>(save));
@@ -55,6 +58,12 @@ std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::files
     add_engine_systems(*e);
     e->add_system(std::make_unique<sdk::GamesService>(save.parent_path() / "games_service.json",
                                                       sdk::GamesService::Options{games_service}));
+    sdk::PrimaryAds::Options primary;
+    primary.behaviour = ads.primary;
+    e->add_system(std::make_unique<sdk::PrimaryAds>(*e, primary));
+    sdk::SecondAds::Options second;
+    second.behaviour = ads.second;
+    e->add_system(std::make_unique<sdk::SecondAds>(*e, second));
     return e;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/sdk/ad_script.hpp"
 #include "platform/sdk/games_service.hpp"
 
 namespace kw::app {
@@ -16,9 +17,10 @@ void add_engine_systems(engine::Engine& engine);
 
 // An engine over the game's assets with every system the scenes rely on. The progress store is
 // `save`; the games service keeps its own file beside it, and relative file paths of the game
-// land in the save's folder.
+// land in the save's folder. The service stand-ins answer as scripted.
 std::unique_ptr<engine::Engine> make_engine(
     std::uint64_t seed, const std::filesystem::path& save,
-    sdk::GamesServiceBehaviour games_service = sdk::GamesServiceBehaviour::succeed);
+    sdk::GamesServiceBehaviour games_service = sdk::GamesServiceBehaviour::succeed,
+    sdk::AdScripts ads = {});
 
 }  // namespace kw::app

@@ -58,7 +58,7 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     try {
         const std::filesystem::path save = options.save ? std::filesystem::path(*options.save)
                                                         : engine::ProgressStore::default_path();
-        auto engine = make_engine(options.seed, save, options.games_service);
+        auto engine = make_engine(options.seed, save, options.games_service, options.ads);
         if (options.level) {
             // What the menu does before it loads a mission.
             state::flags.levelnum = *options.level;

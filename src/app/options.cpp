@@ -1,5 +1,6 @@
 #include "app/options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -23,13 +24,41 @@ bool parse_double(const std::string& text, double& out) {
     }
 }
 
+// "MODE" for both networks, or "primary=MODE,second=MODE" with either part left out.
+std::optional<sdk::AdScripts> parse_ads(const std::string& text) {
+    if (auto both = sdk::parse_ad_behaviour(text))
+        return sdk::AdScripts{*both, *both};
+    sdk::AdScripts scripts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string part = text.substr(start, comma - start);
+        const std::size_t equals = part.find('=');
+        if (equals == std::string::npos)
+            return std::nullopt;
+        const std::string network = part.substr(0, equals);
+        const auto behaviour = sdk::parse_ad_behaviour(part.substr(equals + 1));
+        if (!behaviour)
+            return std::nullopt;
+        if (network == "primary")
+            scripts.primary = *behaviour;
+        else if (network == "second")
+            scripts.second = *behaviour;
+        else
+            return std::nullopt;
+        start = comma + 1;
+    }
+    return scripts;
+}
+
 }  // namespace
 
 const char* usage() {
     return "Usage:\n"
            "  kestrelwatch [--headless] [--scene NAME_OR_FILE] [--level N] [--frames N | --seconds "
            "T]\n"
-           "               [--press PATH@SECONDS]... [--games-service MODE] [--seed S]\n"
+           "               [--press PATH@SECONDS]... [--games-service MODE] [--ads MODE]\n"
+           "               [--seed S]\n"
            "               [--save PATH]\n"
            "  kestrelwatch store dump [--save PATH]\n"
            "  kestrelwatch store set KEY VALUE [--save PATH]\n"
@@ -45,6 +74,9 @@ const char* usage() {
            "                      per frame in the order given)\n"
            "  --games-service M   how the local games service answers: succeed (default),\n"
            "                      fail-sign-in, refuse-reports or never-answer\n"
+           "  --ads MODE          how the local ad networks answer: fill (default), no-fill,\n"
+           "                      fail, skip or never-answer; per network as\n"
+           "                      primary=MODE,second=MODE\n"
            "  --frames N          stop after N frames (headless)\n"
            "  --seconds T         stop after T seconds of frames (headless)\n"
            "  --seed S            seed of the game's random numbers (default 1)\n"
@@ -100,7 +132,8 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--seed" ||
-                   a == "--save" || a == "--press" || a == "--level" || a == "--games-service") {
+                   a == "--save" || a == "--press" || a == "--level" || a == "--games-service" ||
+                   a == "--ads") {
             auto v = value_of();
             if (!v)
                 return OptionError{a + ": missing value"};
@@ -130,6 +163,15 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
                         "refuse-reports or never-answer, got '" +
                         *v + "'"};
                 }
+            } else if (a == "--ads") {
+                const auto scripts = parse_ads(*v);
+                if (!scripts) {
+                    return OptionError{
+                        "--ads: expected fill, no-fill, fail, skip or never-answer, or "
+                        "primary=MODE,second=MODE, got '" +
+                        *v + "'"};
+                }
+                o.ads = *scripts;
             } else if (a == "--level") {
                 int n = 0;
                 if (!parse_number(*v, n)) {

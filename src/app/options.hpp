@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/sdk/ad_script.hpp"
 #include "platform/sdk/games_service.hpp"
 
 namespace kw::app {
@@ -26,6 +27,8 @@ struct Options {
     std::optional<int> level;
     // How the games service stand-in answers.
     sdk::GamesServiceBehaviour games_service = sdk::GamesServiceBehaviour::succeed;
+    // How the two ad network stand-ins answer.
+    sdk::AdScripts ads;
     std::string store_key;
     std::int64_t store_value = 0;
 };

@@ -1,7 +1,6 @@
 #include "services/play_services_script.hpp"
 
 #include "platform/engine/core/engine.hpp"
-#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/sdk/games_service.hpp"
 #include "services/achievement_catalogue.hpp"
@@ -72,17 +71,6 @@ void playServicesScript::OnUnlockConfirmed(engine::Engine& engine, const Identif
         store.set_int(achievement->name, state::keys::kAchievementConfirmed);
     state::add_int(store, state::keys::kTotalScore, achievement->cash);
     state::add_int(store, state::keys::kTotalGold, achievement->gold);
-}
-
-void register_services_types() {
-    engine::TypeRegistry::global()
-        .add<playServicesScript>("playServicesScript")
-        .method("signin", &playServicesScript::signin)
-        .method("showLeaderboard", &playServicesScript::showLeaderboard)
-        .method("showAchievement", &playServicesScript::showAchievement);
-    engine::TypeRegistry::global()
-        .add<GamesServiceIds>("GamesServiceIds")
-        .field("ids", &GamesServiceIds::ids);
 }
 
 }  // namespace kw::services

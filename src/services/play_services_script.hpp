@@ -46,7 +46,4 @@ protected:
     void start() override;
 };
 
-// Registers the component types of the services for scene files. Safe to call again.
-void register_services_types();
-
 }  // namespace kw::services

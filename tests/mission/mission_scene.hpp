@@ -22,7 +22,7 @@
 #include "platform/engine/ui/ui_types.hpp"
 #include "platform/framework/framework_types.hpp"
 #include "platform/sdk/games_service.hpp"
-#include "services/play_services_script.hpp"
+#include "services/services_types.hpp"
 #include "state/flags.hpp"
 
 namespace kw::mission::testing {

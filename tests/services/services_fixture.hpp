@@ -13,6 +13,7 @@
 #include "platform/sdk/games_service.hpp"
 #include "services/games_service_ids.hpp"
 #include "services/play_services_script.hpp"
+#include "services/services_types.hpp"
 
 namespace kw::services::testing {
 
