@@ -18,6 +18,7 @@
 #include "platform/framework/framework_types.hpp"
 #include "platform/sdk/games_service.hpp"
 #include "platform/sdk/primary_ads.hpp"
+#include "platform/sdk/push_service.hpp"
 #include "platform/sdk/second_ads.hpp"
 #include "player/player_types.hpp"
 #include "services/services_types.hpp"
@@ -64,6 +65,7 @@ std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::files
     sdk::SecondAds::Options second;
     second.behaviour = ads.second;
     e->add_system(std::make_unique<sdk::SecondAds>(*e, second));
+    e->add_system(std::make_unique<sdk::PushService>(*e, save.parent_path() / "notifications.log"));
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "services/services_types.hpp"
 
 #include "platform/engine/core/reflection.hpp"
+#include "services/ad_initialize.hpp"
 #include "services/ads_manager.hpp"
 #include "services/games_service_ids.hpp"
 #include "services/play_services_script.hpp"
@@ -44,6 +45,25 @@ void register_services_types() {
         .method("ShowRewardedSecondaryADS", &AdsManager::ShowRewardedSecondaryADS)
         .method("showRewardedSecondary", &AdsManager::showRewardedSecondary)
         .method("InitSecondaryadd", &AdsManager::InitSecondaryadd);
+    engine::TypeRegistry::global()
+        .add<adInitialize>("adInitialize")
+        .field("BannerId", &adInitialize::BannerId)
+        .field("InterstitialId", &adInitialize::InterstitialId)
+        .field("primaryRewardedVideo", &adInitialize::primaryRewardedVideo)
+        .field("secondaryid", &adInitialize::secondaryid)
+        .field("pushappid", &adInitialize::pushappid)
+        .method("requestPrimaryRewarded", &adInitialize::requestPrimaryRewarded)
+        .method("showPrimaryRewarded", &adInitialize::showPrimaryRewarded)
+        .method("showPrimaryBanner", &adInitialize::showPrimaryBanner)
+        .method("hidePrimaryBanner", &adInitialize::hidePrimaryBanner)
+        .method("showPrimaryBannerbottom", &adInitialize::showPrimaryBannerbottom)
+        .method("hidePrimaryBannerbottom", &adInitialize::hidePrimaryBannerbottom)
+        .method("showsmartAd", &adInitialize::showsmartAd)
+        .method("hidesmartAd", &adInitialize::hidesmartAd)
+        .method("showPrimaryInterstitial", &adInitialize::showPrimaryInterstitial)
+        .method("hideInterstitial", &adInitialize::hideInterstitial)
+        .method("PushTest", &adInitialize::PushTest)
+        .method("LoadScene", &adInitialize::LoadScene);
 }
 
 }  // namespace kw::services

@@ -10,6 +10,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/sdk/primary_ads.hpp"
+#include "platform/sdk/push_service.hpp"
 #include "platform/sdk/second_ads.hpp"
 #include "services/ads_manager.hpp"
 #include "services/services_types.hpp"
@@ -28,8 +29,8 @@ inline sdk::AdTiming quick_ads() {
     return timing;
 }
 
-// An engine over the services fixtures with a fresh store and both ad networks; game flags as
-// in a new process.
+// An engine over the services fixtures with a fresh store, both ad networks and the push service
+// (its clock at 2026-12-23 21:00 UTC); game flags as in a new process.
 class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,6 +46,11 @@ protected:
             *engine_, sdk::PrimaryAds::Options{sdk::AdBehaviour::fill, quick_ads()}));
         second_ = &engine_->add_system(std::make_unique<sdk::SecondAds>(
             *engine_, sdk::SecondAds::Options{sdk::AdBehaviour::fill, quick_ads()}));
+        sdk::PushService::Options push;
+        push.start =
+            std::chrono::sys_days{std::chrono::year{2026} / 12 / 23} + std::chrono::hours{21};
+        push_ = &engine_->add_system(
+            std::make_unique<sdk::PushService>(*engine_, dir_ / "notifications.log", push));
     }
     void TearDown() override {
         engine_.reset();
@@ -92,6 +98,7 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
     sdk::PrimaryAds* primary_ = nullptr;
     sdk::SecondAds* second_ = nullptr;
+    sdk::PushService* push_ = nullptr;
 };
 
 }  // namespace kw::services::testing
