@@ -35,10 +35,12 @@ std::vector<ActiveVoice> AudioMixer::active_voices() const {
         const float base =
             source->mute ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f) * listener_volume_;
         if (source->is_playing()) {
-            voices.push_back({source, source->playing_clip(), source->time(), base, false});
+            voices.push_back({source, source->playing_clip(), source->time(), base, false,
+                              source->playing_voice_id()});
         }
         for (const AudioVoice& voice : source->one_shots()) {
-            voices.push_back({source, voice.clip, voice.time, base * voice.volume_scale, true});
+            voices.push_back(
+                {source, voice.clip, voice.time, base * voice.volume_scale, true, voice.id});
         }
     }
     return voices;

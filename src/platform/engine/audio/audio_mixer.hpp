@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/audio/audio_source.hpp"
@@ -14,6 +15,7 @@ struct ActiveVoice {
     float time = 0.0f;    // seconds into the clip
     float volume = 0.0f;  // source volume × one-shot scale × listener volume; 0 when muted
     bool one_shot = false;
+    std::uint64_t id = 0;  // the voice's own id, the same every frame it plays
 };
 
 // The silent mixer: moves the time of the sources it tracks and holds the global pause.

@@ -1,16 +1,27 @@
 #include "platform/engine/audio/audio_source.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
 namespace kw::engine {
+namespace {
+
+// Voices are told apart by the output that plays them, across frames. The game thread is the
+// only caller, the atomic only keeps a test's second engine honest.
+std::uint64_t next_voice_id() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
 
 void AudioSource::play() {
     if (!clip) {
         return;
     }
-    main_ = AudioVoice{clip, 0.0f, 1.0f};
+    main_ = AudioVoice{clip, 0.0f, 1.0f, next_voice_id()};
     playing_ = true;
     paused_ = false;
 }
@@ -36,7 +47,8 @@ void AudioSource::play_one_shot(AudioClipRef sound, float volume_scale) {
     if (!sound) {
         return;
     }
-    one_shots_.push_back(AudioVoice{std::move(sound), 0.0f, std::max(volume_scale, 0.0f)});
+    one_shots_.push_back(
+        AudioVoice{std::move(sound), 0.0f, std::max(volume_scale, 0.0f), next_voice_id()});
 }
 
 void AudioSource::set_time(float seconds) {

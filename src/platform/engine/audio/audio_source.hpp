@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/audio/audio_clip.hpp"
@@ -13,12 +16,15 @@ struct AudioVoice {
     AudioClipRef clip;
     float time = 0.0f;          // seconds into the clip
     float volume_scale = 1.0f;  // on top of the source's volume
+    std::uint64_t id = 0;       // unique per play() or play_one_shot() in the process; 0: none
 };
 
 // A silent model of a sound emitter: its settings, its main clip and the one-shot sounds laid
 // over it. Time moves only through advance(), which the mixer calls.
 class AudioSource {
 public:
+    virtual ~AudioSource() = default;
+
     AudioClipRef clip;           // the main clip; a change takes effect at the next play()
     float volume = 1.0f;         // 0..1
     float pitch = 1.0f;          // playback rate; below 0 counts as 0
@@ -55,6 +61,8 @@ public:
     void set_time(float seconds);
     // The clip the main voice plays (captured at play()); null when stopped.
     const AudioClipRef& playing_clip() const { return main_.clip; }
+    // Id of the main voice, new at each play(); 0 when stopped.
+    std::uint64_t playing_voice_id() const { return main_.id; }
     const std::vector<AudioVoice>& one_shots() const { return one_shots_; }
 
     // Moves every voice on by seconds × pitch unless paused; a voice that is not looping ends
@@ -66,6 +74,10 @@ public:
     // distance, mixed with 1 by the spatial blend. Custom has no curve here and rolls off like
     // Linear.
     float distance_gain(float distance) const;
+
+    // Where the sound comes from, in world space; nullopt for a source with no place in the
+    // world, which is heard from the listener's own position.
+    virtual std::optional<glm::vec3> world_position() const { return std::nullopt; }
 
 private:
     AudioVoice main_;

@@ -3,6 +3,7 @@
 #include "platform/engine/audio/audio_system.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/transform.hpp"
 
 namespace kw::engine {
 
@@ -16,6 +17,10 @@ void AudioSourceComponent::play_one_shot(std::string_view name, float volume_sca
         return;
     if (AudioClipRef sound = system->clip(name, game_object().path()))
         play_one_shot(std::move(sound), volume_scale);
+}
+
+std::optional<glm::vec3> AudioSourceComponent::world_position() const {
+    return transform().position();
 }
 
 void AudioSourceComponent::on_enable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "platform/engine/audio/audio_source.hpp"
@@ -19,6 +20,9 @@ public:
     // Lays the registered clip `name` over whatever plays, at volume × `volume_scale` (>= 0).
     // An unknown name logs one line and plays nothing.
     void play_one_shot(std::string_view name, float volume_scale = 1.0f);
+
+    // The object's world position.
+    std::optional<glm::vec3> world_position() const override;
 
 protected:
     void on_enable() override;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/window/pcm_clip.hpp"
+#include "platform/window/voice_plan.hpp"
+
+namespace kw::engine {
+class Engine;
+struct AudioClip;
+}  // namespace kw::engine
+
+namespace kw::window {
+
+// Decoded clips by file. A clip stays decoded as long as the cache lives, since the mixer
+// thread may still be reading it.
+class ClipCache {
+public:
+    // The samples of `clip`'s file, decoded on first use; null for a clip made in code, or for
+    // a file that cannot be decoded (one log line per file).
+    const PcmClip* get(const engine::AudioClip& clip);
+
+private:
+    std::map<std::filesystem::path, std::unique_ptr<PcmClip>> clips_;
+};
+
+// Every voice the engine's AudioSystem has heard now, placed against the listener on the main
+// camera (with no main camera every source plays flat). Voices whose clip has no samples are
+// left out. Empty without an AudioSystem.
+std::vector<VoiceTarget> engine_voices(const engine::Engine& engine, ClipCache& clips);
+
+}  // namespace kw::window

@@ -1,0 +1,33 @@
+// Writes every sound of the game as <name>.wav into the folder given, deterministically; files
+// that already hold the same bytes are left alone.
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "sound_synth/sound_bank.hpp"
+#include "sound_synth/wav_writer.hpp"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: kestrel_sound_synth OUTPUT_FOLDER\n";
+        return 2;
+    }
+    try {
+        const std::filesystem::path folder = argv[1];
+        std::filesystem::create_directories(folder);
+        int written = 0;
+        for (const kw::sound_synth::Recipe& recipe : kw::sound_synth::recipes()) {
+            const kw::sound_synth::Sound sound = recipe.make(recipe.name);
+            const std::filesystem::path path = folder / (sound.name + ".wav");
+            if (kw::sound_synth::write_if_changed(
+                    path, kw::sound_synth::encode_wav(sound.samples, sound.channels)))
+                ++written;
+        }
+        std::cout << "sounds: " << written << " of " << kw::sound_synth::recipes().size()
+                  << " written to " << folder.string() << "\n";
+    } catch (const std::exception& error) {
+        std::cerr << "kestrel_sound_synth: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
