@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
 
 namespace kw::window {
@@ -63,14 +65,23 @@ void AudioOutput::send(const MixCommand& command) {
         backlog_.push_back(command);
 }
 
-void AudioOutput::update(const engine::Engine& engine, float frame_seconds) {
+void AudioOutput::set_master_volume(float volume) {
+    master_volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioOutput::update(const engine::Engine& engine) {
     if (device_ == 0)
         return;
     while (!backlog_.empty() && queue_.push(backlog_.front()))
         backlog_.pop_front();
 
-    const std::vector<VoiceTarget> targets = engine_voices(engine, clips_);
-    for (const MixCommand& command : tracker_->update(targets, frame_seconds))
+    std::vector<VoiceTarget> targets = engine_voices(engine, clips_);
+    for (VoiceTarget& target : targets) {
+        target.gain.left *= master_volume_;
+        target.gain.right *= master_volume_;
+    }
+    // The engine moved its sources by the unscaled frame time; the tracker expects as much.
+    for (const MixCommand& command : tracker_->update(targets, engine.time().unscaled_delta_time))
         send(command);
 }
 

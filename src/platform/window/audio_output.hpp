@@ -37,9 +37,14 @@ public:
     // Frames per second of the open device; 0 when silent.
     int sample_rate() const { return sample_rate_; }
 
-    // After Engine::frame: the voices of the engine's AudioSystem, placed against the listener
-    // on the main camera. `frame_seconds` is the frame's unscaled time.
-    void update(const engine::Engine& engine, float frame_seconds);
+    // Once per frame, after Engine::frame: the voices of the engine's AudioSystem, placed
+    // against the listener on the main camera.
+    void update(const engine::Engine& engine);
+
+    // The player's master volume, 0..1 (clamped), on top of everything the game sets. A
+    // setting of the desktop program, not game state: the engine never sees it.
+    void set_master_volume(float volume);
+    float master_volume() const { return master_volume_; }
 
 private:
     // Mixer thread: fills one device buffer of `bytes` bytes of float stereo.
@@ -48,6 +53,7 @@ private:
 
     std::uint32_t device_ = 0;
     int sample_rate_ = 0;
+    float master_volume_ = 1.0f;
     bool sdl_audio_ = false;
     std::unique_ptr<VoiceMixer> mixer_;
     std::unique_ptr<VoiceTracker> tracker_;

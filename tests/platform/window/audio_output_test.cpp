@@ -16,7 +16,7 @@ namespace {
 using AudioDevice = ListenerScene;
 
 // SDL's "disk" driver writes what the mixer thread makes to a file, in real time.
-TEST_F(AudioDevice, TheMixerThreadPlaysWhatTheEngineSourcesPlay) {
+TEST_F(AudioDevice, TheMixerThreadPlaysWhatTheEngineSourcesPlayAtTheMasterVolume) {
     const std::filesystem::path raw = assets / "device_output.raw";
     std::filesystem::remove(raw);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
@@ -25,9 +25,10 @@ TEST_F(AudioDevice, TheMixerThreadPlaysWhatTheEngineSourcesPlay) {
         AudioOutput output({"disk", 8000, 256});
         ASSERT_TRUE(output.audible());
         ASSERT_EQ(output.sample_rate(), 8000);
+        output.set_master_volume(0.5f);
         for (int i = 0; i < 15; ++i) {
             world->frame(0.02f);
-            output.update(*world, 0.02f);
+            output.update(*world);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -43,9 +44,10 @@ TEST_F(AudioDevice, TheMixerThreadPlaysWhatTheEngineSourcesPlay) {
         left = std::max(left, samples[i]);
         right = std::max(right, samples[i + 1]);
     }
-    // The 0.5 tone 3 m to the right: a third of it on the right, less on the left.
-    EXPECT_NEAR(right, 0.5f / 3.0f, 1e-3f);
-    EXPECT_GT(left, 0.02f);
+    // The 0.5 tone 3 m to the right at half the master volume: a sixth of it on the right,
+    // less on the left.
+    EXPECT_NEAR(right, 0.5f / 6.0f, 1e-3f);
+    EXPECT_GT(left, 0.01f);
     EXPECT_LT(left, right * 0.6f);
 }
 
@@ -56,7 +58,7 @@ TEST_F(AudioDevice, WithNoDeviceTheGamePlaysSilentlyAndSaysSoOnce) {
     EXPECT_FALSE(output.audible());
     EXPECT_EQ(output.sample_rate(), 0);
     world->frame(0.02f);
-    output.update(*world, 0.02f);
+    output.update(*world);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.lines()[0].starts_with("Audio: no sound device ("));
     EXPECT_TRUE(log.lines()[0].ends_with("); the game plays silently"));
