@@ -104,8 +104,8 @@ Sound button_click(std::string_view name) {
 }
 
 constexpr Recipe kFoley[] = {
-    {"weapon_switch", &weapon_switch}, {"footstep_1", &footstep}, {"footstep_2", &footstep},
-    {"footstep_3", &footstep},         {"footstep_4", &footstep}, {"hit_body", &hit_body},
+    {"weapon_switch", &weapon_switch}, {"footstep1", &footstep},  {"footstep2", &footstep},
+    {"footstep3", &footstep},          {"footstep4", &footstep},  {"hit_body", &hit_body},
     {"hit_concrete", &hit_concrete},   {"hit_metal", &hit_metal}, {"button_click", &button_click},
 };
 
