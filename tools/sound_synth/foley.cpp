@@ -106,7 +106,7 @@ Sound button_click(std::string_view name) {
 constexpr Recipe kFoley[] = {
     {"weapon_switch", &weapon_switch}, {"footstep1", &footstep},  {"footstep2", &footstep},
     {"footstep3", &footstep},          {"footstep4", &footstep},  {"hit_body", &hit_body},
-    {"hit_concrete", &hit_concrete},   {"hit_metal", &hit_metal}, {"button_click", &button_click},
+    {"hit_concrete", &hit_concrete},   {"hit_metal", &hit_metal}, {"Click", &button_click},
 };
 
 }  // namespace
