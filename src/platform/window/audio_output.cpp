@@ -75,11 +75,7 @@ void AudioOutput::update(const engine::Engine& engine) {
     while (!backlog_.empty() && queue_.push(backlog_.front()))
         backlog_.pop_front();
 
-    std::vector<VoiceTarget> targets = engine_voices(engine, clips_);
-    for (VoiceTarget& target : targets) {
-        target.gain.left *= master_volume_;
-        target.gain.right *= master_volume_;
-    }
+    const std::vector<VoiceTarget> targets = engine_voices(engine, clips_, master_volume_);
     // The engine moved its sources by the unscaled frame time; the tracker expects as much.
     for (const MixCommand& command : tracker_->update(targets, engine.time().unscaled_delta_time))
         send(command);

@@ -1,5 +1,7 @@
 #include "platform/window/engine_voices.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/audio/audio_system.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
@@ -9,6 +11,9 @@
 
 namespace kw::window {
 namespace {
+
+// About -80 dB: below the last bit of 16-bit sound.
+constexpr float kInaudible = 1e-4f;
 
 std::optional<Listener> find_listener(const engine::Engine& engine) {
     const engine::Camera* camera = engine::main_camera(engine);
@@ -34,7 +39,8 @@ const PcmClip* ClipCache::get(const engine::AudioClip& clip) {
     return it->second.get();
 }
 
-std::vector<VoiceTarget> engine_voices(const engine::Engine& engine, ClipCache& clips) {
+std::vector<VoiceTarget> engine_voices(const engine::Engine& engine, ClipCache& clips,
+                                       float master_volume) {
     std::vector<VoiceTarget> targets;
     const auto* system = engine.system<engine::AudioSystem>();
     if (system == nullptr)
@@ -45,9 +51,13 @@ std::vector<VoiceTarget> engine_voices(const engine::Engine& engine, ClipCache& 
         if (clip == nullptr || clip->frames() == 0)
             continue;
         const engine::AudioSource& source = *voice.source;
-        targets.push_back({voice.id, clip, voice.time, source.pitch,
-                           spatial_gain(source, voice.volume, source.world_position(), listener),
-                           !voice.one_shot && source.loop});
+        StereoGain gain = spatial_gain(source, voice.volume, source.world_position(), listener);
+        gain.left *= master_volume;
+        gain.right *= master_volume;
+        if (std::max(gain.left, gain.right) < kInaudible)
+            continue;
+        targets.push_back(
+            {voice.id, clip, voice.time, source.pitch, gain, !voice.one_shot && source.loop});
     }
     return targets;
 }

@@ -28,8 +28,11 @@ private:
 };
 
 // Every voice the engine's AudioSystem has heard now, placed against the listener on the main
-// camera (with no main camera every source plays flat). Voices whose clip has no samples are
-// left out. Empty without an AudioSystem.
-std::vector<VoiceTarget> engine_voices(const engine::Engine& engine, ClipCache& clips);
+// camera (with no main camera every source plays flat), with both sides scaled by
+// `master_volume`. Left out: voices whose clip has no samples, and voices too quiet to hear
+// (a footstep beyond its source's reach), which would only take mixer slots; one that comes
+// within hearing later joins at its place in the clip. Empty without an AudioSystem.
+std::vector<VoiceTarget> engine_voices(const engine::Engine& engine, ClipCache& clips,
+                                       float master_volume = 1.0f);
 
 }  // namespace kw::window

@@ -49,15 +49,30 @@ TEST_F(EngineVoices, MainClipsAndOneShotsArePlacedAgainstTheMainCamera) {
     EXPECT_GT(turned[0].gain.left, turned[0].gain.right);
 }
 
-TEST_F(EngineVoices, GlobalPauseMuteAndListenerVolumeReachTheOutput) {
-    auto& s = source("tone", {0.0f, 0.0f, 1.0f});
+TEST_F(EngineVoices, ListenerAndMasterVolumeScaleAndMutedPausedOrFarVoicesAreLeftOut) {
+    auto& near = source("tone", {0.0f, 0.0f, 1.0f});
+    auto& far = source("tone", {0.0f, 0.0f, 30.0f}, true);
+    far.rolloff = engine::AudioRolloff::Linear;
+    far.max_distance = 20.0f;
     world->frame(0.1f);
     ClipCache clips;
 
     audio->set_listener_volume(0.5f);
-    EXPECT_FLOAT_EQ(engine_voices(*world, clips)[0].gain.left, 0.5f);
-    s.mute = true;
-    EXPECT_FLOAT_EQ(engine_voices(*world, clips)[0].gain.right, 0.0f);
+    std::vector<VoiceTarget> voices = engine_voices(*world, clips, 0.5f);
+    ASSERT_EQ(voices.size(), 1u);  // the far one is beyond its reach
+    EXPECT_FLOAT_EQ(voices[0].gain.left, 0.25f);
+
+    // Walking up to it, the far voice joins where the engine has it.
+    near.stop();
+    camera->transform().set_position({0.0f, 0.0f, 20.0f});
+    voices = engine_voices(*world, clips);
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_TRUE(voices[0].loop);
+    EXPECT_NEAR(voices[0].seconds, 0.1, 1e-6);
+
+    far.mute = true;
+    EXPECT_TRUE(engine_voices(*world, clips).empty());
+    far.mute = false;
     audio->set_paused(true);
     EXPECT_TRUE(engine_voices(*world, clips).empty());
 }
