@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libglm-dev nlohmann-json3-dev libsqlite3-dev
   libbullet-dev librecast-dev
-  libsdl2-dev
+  libsdl2-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,6 +1,7 @@
 #include "platform/window/audio_output.hpp"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <span>
@@ -11,9 +12,17 @@
 #include "platform/engine/core/log.hpp"
 
 namespace kw::window {
+namespace {
+
+// Without a sound card ALSA writes several lines of its own to standard error; the one log line
+// below carries SDL's reason instead. SDL loads the same libasound, so this handler is its too.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
 AudioOutput::AudioOutput(const AudioOutputOptions& options) {
     if (!options.driver.empty())
         SDL_SetHint(SDL_HINT_AUDIODRIVER, options.driver.c_str());
+    snd_lib_error_set_handler(&quiet_alsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::log(std::string("Audio: no sound device (") + SDL_GetError() +
                     "); the game plays silently");

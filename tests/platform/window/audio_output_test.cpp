@@ -65,5 +65,19 @@ TEST_F(AudioDevice, WithNoDeviceTheGamePlaysSilentlyAndSaysSoOnce) {
     EXPECT_TRUE(audio->mixer().active_voices().size() == 1);
 }
 
+// The machine's own default: on one with no sound card (as CI) the single log line is all
+// that is said, on standard error too.
+TEST_F(AudioDevice, WithoutASoundCardTheDefaultDriverSaysNothingElse) {
+    engine::LogCapture log;
+    ::testing::internal::CaptureStderr();
+    const bool audible = AudioOutput({"alsa", 48000, 512}).audible();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (audible)
+        GTEST_SKIP() << "this machine has a sound card";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("Audio: no sound device (ALSA: "));
+    EXPECT_EQ(said, log.lines()[0] + "\n");
+}
+
 }  // namespace
 }  // namespace kw::window::testing
