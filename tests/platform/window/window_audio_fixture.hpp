@@ -48,7 +48,10 @@ class ListenerScene : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::register_audio_types();
-        assets = std::filesystem::path(KESTREL_TEST_BINARY_DIR) / "window_audio_assets";
+        // One folder per test: tests run in parallel and rewrite their files.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        assets = std::filesystem::path(KESTREL_TEST_BINARY_DIR) / "window_audio_assets" /
+                 (std::string(test->test_suite_name()) + "." + test->name());
         std::filesystem::create_directories(assets / "sounds");
         write_wav(assets / "sounds" / "tone.wav", 2.0f, 0.5f);
         write_wav(assets / "sounds" / "blip.wav", 0.2f, 0.5f);
