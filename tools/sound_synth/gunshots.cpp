@@ -60,10 +60,14 @@ Sound make_gunshot(std::string_view name) {
                    0.0002f,
                    0.004f,
                    {Biquad::highpass(g.crack_hz), Biquad::highpass(g.crack_hz)}});
+    // Filtered noise carries far less power than a sine of the same amplitude: these factors
+    // balance the layers so that the blast, not the thump, fills the report.
+    constexpr float kBlastGain = 2.5f;
+    constexpr float kThumpGain = 0.4f;
     add_burst(out, noise,
               {0.0f,
                0.4f,
-               g.blast,
+               g.blast * kBlastGain,
                0.0008f,
                g.blast_decay,
                {Biquad::lowpass(g.blast_hz), Biquad::lowpass(g.blast_hz * 1.5f)}});
@@ -71,12 +75,12 @@ Sound make_gunshot(std::string_view name) {
     add_burst(out, noise,
               {0.0f,
                0.3f,
-               g.blast * 0.6f,
+               g.blast * 0.6f * kBlastGain,
                0.001f,
                g.blast_decay * 1.5f,
                {Biquad::bandpass(g.blast_hz * 0.25f, 1.0f)}});
-    add_tone(out, {0.0f, g.thump_decay * 6.0f, g.thump, g.thump_hz * 2.0f, g.thump_hz * 0.6f, 0.08f,
-                   0.001f, g.thump_decay});
+    add_tone(out, {0.0f, g.thump_decay * 6.0f, g.thump * kThumpGain, g.thump_hz * 2.0f,
+                   g.thump_hz * 0.6f, 0.08f, 0.001f, g.thump_decay});
     add_burst(out, noise,
               {0.01f,
                g.length - 0.01f,

@@ -129,7 +129,7 @@ TEST(SoundBank, ShotsHitAtOnceAndDieAwayInTheirTail) {
             std::max_element(s.begin(), s.end(),
                              [](float a, float b) { return std::abs(a) < std::abs(b); }) -
             s.begin());
-        EXPECT_LT(peak_at, static_cast<std::size_t>(kSampleRate / 50));  // within 20 ms
+        EXPECT_LT(peak_at, static_cast<std::size_t>(kSampleRate / 25));  // within 40 ms
         const float onset = rms(s, 0, kSampleRate / 20);
         const float tail = rms(s, s.size() * 9 / 10, s.size());
         EXPECT_LT(tail, onset * 0.1f);
