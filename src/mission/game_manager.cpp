@@ -85,10 +85,9 @@ void GameManager::request_achievements() {
     for (const AchievementRule& rule : kAchievementRules) {
         if (!rule.holds(progress) || store.get_int(rule.name, 0) > 0)
             continue;
-        const std::string id = services::games_service_id(engine(), rule.name);
-        // A scene without the identifier table has nothing to report to.
+        const std::string_view id = services::games_service_id(rule.name);
         if (!id.empty())
-            services::playServicesScript::UnlockAchievement(engine(), id);
+            services::playServicesScript::UnlockAchievement(engine(), std::string(id));
     }
 }
 

@@ -68,10 +68,11 @@ public:
     void intsClose();
 
     // Scheduled handlers.
-    // Failure panel, time scale 0; cancels a pending completion.
+    // Failure panel, time scale 0. A completion scheduled as well does not run while the time
+    // scale stays 0; Resume would let it run.
     void levelfail();
-    // Completion panel, time scale 0, lvlcom set, "levels" raised to levelnum; cancels a
-    // pending failure.
+    // Completion panel, time scale 0, lvlcom set, "levels" raised to levelnum. A failure
+    // scheduled as well waits the same way.
     void levelcom();
     // Hides the headshot popup unless a new head hit waits for the next update.
     void HeadshotClose();

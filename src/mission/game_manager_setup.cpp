@@ -133,7 +133,8 @@ void GameManager::set_up_mission(int level) {
                             : nullptr;
     GameObject* marker = child_of(group, 0);
     if (marker == nullptr) {
-        // Started without the menu or with too few groups: the briefing stays, nobody waits.
+        // Started without the menu or with too few groups: the briefing shows as usual, but no
+        // soldier waits and the player keeps the scene's position.
         engine::log("GameManager: no objective group for level " + std::to_string(level));
     } else {
         group->set_active(true);

@@ -38,7 +38,7 @@ public:
     float CameraYawAmt = 0.0f;
     float CameraPitchAmt = 0.0f;
     float CameraRollAmt = 0.0f;
-    glm::vec3 bobAngles{0.0f};  // written by the vertical bob
+    glm::vec3 bobAngles{0.0f};  // this frame's change of the swing, from the vertical bob
     float dampOriginX = 0.0f;   // sideways bob offset, written by the horizontal bob
     float dampOriginY = 0.0f;   // vertical offset (eye height and bob), written by the vertical bob
 

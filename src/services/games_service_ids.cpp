@@ -1,121 +1,59 @@
 #include "services/games_service_ids.hpp"
 
-#include <set>
-#include <stdexcept>
+#include <array>
+#include <string>
 
-#include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/log.hpp"
 #include "services/achievement_catalogue.hpp"
+#include "state/keys.hpp"
 
 namespace kw::services {
 namespace {
 
-bool known_name(std::string_view name) {
-    return name == kLeaderboardSniperMasters || find_achievement(name) != nullptr;
-}
+namespace keys = state::keys;
 
-bool id_character(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_';
-}
-
-void check(const IdentifierTable::Entries& entries) {
-    std::set<std::string_view> ids;
-    for (const auto& [name, id] : entries) {
-        if (!known_name(name))
-            throw std::invalid_argument("\"" + name + "\" is no achievement or leaderboard");
-        if (id.size() != kGamesServiceIdLength) {
-            throw std::invalid_argument("the identifier of \"" + name + "\" has " +
-                                        std::to_string(id.size()) + " characters, not 18");
-        }
-        for (char c : id) {
-            if (!id_character(c))
-                throw std::invalid_argument("the identifier of \"" + name +
-                                            "\" has a character other than letters, digits, "
-                                            "'-' and '_'");
-        }
-        if (!ids.insert(id).second)
-            throw std::invalid_argument("the identifier of \"" + name + "\" is used twice");
-    }
-    for (const Achievement& a : achievement_catalogue()) {
-        if (entries.find(a.name) == entries.end())
-            throw std::invalid_argument("no identifier for \"" + std::string(a.name) + "\"");
-    }
-    if (entries.find(kLeaderboardSniperMasters) == entries.end())
-        throw std::invalid_argument("no identifier for \"" +
-                                    std::string(kLeaderboardSniperMasters) + "\"");
-}
+constexpr std::array<GamesServiceId, 16> kIdentifiers = {{
+    {keys::kAchievement5Headshots, "CgkIkestrelwatch01"},
+    {keys::kAchievement7HeadShots, "CgkIkestrelwatch02"},
+    {keys::kAchievementClearLevelWithSmg, "CgkIkestrelwatch03"},
+    {keys::kAchievementClearLevelWithSniper, "CgkIkestrelwatch04"},
+    {keys::kAchievementKillAllEnemy, "CgkIkestrelwatch05"},
+    {keys::kAchievementNoEnergyLost, "CgkIkestrelwatch06"},
+    {keys::kAchievement20HeadShotsInWavesMode, "CgkIkestrelwatch07"},
+    {keys::kAchievement2WavesQuest, "CgkIkestrelwatch08"},
+    {keys::kAchievement5WavesCleared, "CgkIkestrelwatch09"},
+    {keys::kAchievement10EnemyWave, "CgkIkestrelwatch10"},
+    {keys::kAchievement2000Score, "CgkIkestrelwatch11"},
+    {keys::kAchievementAllWeaponUnlock, "CgkIkestrelwatch12"},
+    {kAchievementFirst3Levels, "CgkIkestrelwatch13"},
+    {keys::kAchievementFirstWeaponUnlock, "CgkIkestrelwatch14"},
+    {keys::kAchievement50000Score, "CgkIkestrelwatch15"},
+    {kLeaderboardSniperMasters, "CgkIkestrelwatchLB"},
+}};
 
 }  // namespace
 
-IdentifierTable::IdentifierTable(Entries entries) {
-    check(entries);
-    entries_ = std::make_shared<const Entries>(std::move(entries));
+std::span<const GamesServiceId> identifier_table() {
+    return kIdentifiers;
 }
 
-std::string_view IdentifierTable::id_of(std::string_view name) const {
-    if (entries_ == nullptr)
-        return {};
-    const auto it = entries_->find(name);
-    return it == entries_->end() ? std::string_view{} : std::string_view(it->second);
+std::string_view games_service_id(std::string_view name) {
+    for (const GamesServiceId& row : kIdentifiers) {
+        if (row.name == name)
+            return row.id;
+    }
+    engine::log("games service: no identifier for \"" + std::string(name) + "\"");
+    return {};
 }
 
-std::string_view IdentifierTable::name_of(std::string_view id) const {
-    if (entries_ == nullptr || id.empty())
+std::string_view name_of_identifier(std::string_view id) {
+    if (id.empty())
         return {};
-    for (const auto& [name, entry_id] : *entries_) {
-        if (entry_id == id)
-            return name;
+    for (const GamesServiceId& row : kIdentifiers) {
+        if (row.id == id)
+            return row.name;
     }
     return {};
 }
 
-const IdentifierTable::Entries& IdentifierTable::entries() const {
-    static const Entries none;
-    return entries_ == nullptr ? none : *entries_;
-}
-
-IdentifierTable scene_identifiers(const engine::Engine& engine) {
-    const auto* holder = engine.find_object_of_type<GamesServiceIds>();
-    return holder == nullptr ? IdentifierTable{} : holder->ids;
-}
-
-std::string games_service_id(const engine::Engine& engine, std::string_view name) {
-    const auto* holder = engine.find_object_of_type<GamesServiceIds>();
-    return holder == nullptr ? std::string{} : std::string(holder->ids.id_of(name));
-}
-
 }  // namespace kw::services
-
-namespace kw::engine {
-
-void FieldCodec<services::IdentifierTable>::read(const nlohmann::json& j,
-                                                 services::IdentifierTable& v, LoadContext&) {
-    if (!j.is_object())
-        detail::wrong("an object of names and identifiers", j);
-    // An empty object stands for no table, so a copy of an unset component reads back.
-    if (j.empty()) {
-        v = services::IdentifierTable{};
-        return;
-    }
-    services::IdentifierTable::Entries entries;
-    for (const auto& [name, id] : j.items()) {
-        if (!id.is_string())
-            throw FieldError("the identifier of \"" + name + "\" is not a string");
-        entries.emplace(name, id.get<std::string>());
-    }
-    try {
-        v = services::IdentifierTable(std::move(entries));
-    } catch (const std::invalid_argument& e) {
-        throw FieldError(e.what());
-    }
-}
-
-nlohmann::json FieldCodec<services::IdentifierTable>::write(const services::IdentifierTable& v,
-                                                            SaveContext&) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& [name, id] : v.entries())
-        out[name] = id;
-    return out;
-}
-
-}  // namespace kw::engine

@@ -28,7 +28,7 @@ void playServicesScript::showLeaderboard() {
     sdk::GamesService& service = sdk::games_service(engine());
     if (!service.signed_in())
         return;
-    service.show_leaderboard(games_service_id(engine(), kLeaderboardSniperMasters));
+    service.show_leaderboard(std::string(games_service_id(kLeaderboardSniperMasters)));
 }
 
 void playServicesScript::showAchievement() {
@@ -50,25 +50,28 @@ void playServicesScript::AddScoreToLeaderboard(engine::Engine& engine,
 }
 
 void playServicesScript::UnlockAchievement(engine::Engine& engine, const std::string& id) {
-    // The handler keeps the table it was asked under, so a scene change before the answer
-    // arrives does not lose the reward.
+    // The handler holds nothing of the scene, so a scene change before the answer arrives
+    // does not lose the reward.
     engine::Engine* owner = &engine;
     sdk::games_service(engine).report_progress(
-        id, 100.0, [owner, ids = scene_identifiers(engine), id](bool success) {
-            OnUnlockConfirmed(*owner, ids, id, success);
-        });
+        id, 100.0, [owner, id](bool success) { OnUnlockConfirmed(*owner, id, success); });
 }
 
-void playServicesScript::OnUnlockConfirmed(engine::Engine& engine, const IdentifierTable& ids,
-                                           const std::string& id, bool success) {
+void playServicesScript::OnUnlockConfirmed(engine::Engine& engine, const std::string& id,
+                                           bool success) {
     if (!success)
         return;
-    const Achievement* achievement = find_achievement(ids.name_of(id));
+    const Achievement* achievement = find_achievement(name_of_identifier(id));
     if (achievement == nullptr)
         return;
     engine::ProgressStore& store = engine::progress_store(engine);
-    if (achievement->keyed)
+    if (achievement->keyed) {
+        // Only the confirmation that turns the key into 2 pays.
+        const bool paid_before = store.get_int(achievement->name, 0) > 0;
         store.set_int(achievement->name, state::keys::kAchievementConfirmed);
+        if (paid_before)
+            return;
+    }
     state::add_int(store, state::keys::kTotalScore, achievement->cash);
     state::add_int(store, state::keys::kTotalGold, achievement->gold);
 }

@@ -15,8 +15,8 @@ namespace kw::services {
 // Connects the game to the games service: signs the player in when first enabled, opens the
 // service's screens from buttons, and reports achievements and scores. The static operations
 // work whether or not a playServicesScript exists; they reach the engine's GamesService
-// (throwing std::logic_error when the program set up none) and, for identifiers, the running
-// scene's GamesServiceIds.
+// (throwing std::logic_error when the program set up none). Identifiers come from the game's
+// identifier table.
 class playServicesScript : public engine::Component {
 public:
     // Sets up and activates the games service with the default configuration and signs the
@@ -36,11 +36,11 @@ public:
     // Reports the achievement `id` as complete (progress 100). Its confirmation pays the
     // reward; no sign-in check is made first.
     static void UnlockAchievement(engine::Engine& engine, const std::string& id);
-    // Confirmation of an unlock request for `id`, looked up in `ids`: on success stores 2 under
-    // the achievement's key and pays its reward; unknown identifiers and failures change
-    // nothing. Rewards are paid per confirmation, whatever the key already holds.
-    static void OnUnlockConfirmed(engine::Engine& engine, const IdentifierTable& ids,
-                                  const std::string& id, bool success);
+    // Confirmation of an unlock request for `id`: on success stores 2 under the achievement's
+    // key and pays its reward only if the key held 0 or less, so requests repeated before the
+    // first answer pay once. The first-three-levels achievement has no key and pays on every
+    // confirmation. Unknown identifiers and failures change nothing.
+    static void OnUnlockConfirmed(engine::Engine& engine, const std::string& id, bool success);
 
 protected:
     void start() override;

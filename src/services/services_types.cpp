@@ -3,7 +3,6 @@
 #include "platform/engine/core/reflection.hpp"
 #include "services/ad_initialize.hpp"
 #include "services/ads_manager.hpp"
-#include "services/games_service_ids.hpp"
 #include "services/play_services_script.hpp"
 
 namespace kw::services {
@@ -14,9 +13,6 @@ void register_services_types() {
         .method("signin", &playServicesScript::signin)
         .method("showLeaderboard", &playServicesScript::showLeaderboard)
         .method("showAchievement", &playServicesScript::showAchievement);
-    engine::TypeRegistry::global()
-        .add<GamesServiceIds>("GamesServiceIds")
-        .field("ids", &GamesServiceIds::ids);
     engine::TypeRegistry::global()
         .add<AdsManager>("AdsManager")
         .field("showPrimaryInsterstitial", &AdsManager::showPrimaryInsterstitial)

@@ -14,7 +14,7 @@ UnlockRequester& requester(engine::Engine& engine) {
     return *engine.find("Controller")->get_component<UnlockRequester>();
 }
 
-TEST_F(ServicesTest, RequestsRepeatEveryFrameUntilConfirmedAndEachConfirmationPays) {
+TEST_F(ServicesTest, RequestsRepeatEveryFrameUntilConfirmedAndOnlyTheFirstConfirmationPays) {
     for (int delay : {0, 2}) {
         SCOPED_TRACE(delay);
         reset();
@@ -23,11 +23,12 @@ TEST_F(ServicesTest, RequestsRepeatEveryFrameUntilConfirmedAndEachConfirmationPa
         engine_->load_scene_now("Mission");
 
         run(delay + 5);
-        // Requests of frames 1..delay+1 went out before the first answer arrived.
+        // Requests of frames 1..delay+1 went out before the first answer arrived; the later
+        // answers find the key at 2 and pay nothing.
         EXPECT_EQ(requester(*engine_).requests, delay + 1);
         EXPECT_EQ(store().get_int(keys::kAchievement5Headshots), 2);
-        EXPECT_EQ(store().get_int(keys::kTotalScore), 300 * (delay + 1));
-        EXPECT_EQ(store().get_int(keys::kTotalGold), delay + 1);
+        EXPECT_EQ(store().get_int(keys::kTotalScore), 300);
+        EXPECT_EQ(store().get_int(keys::kTotalGold), 1);
         EXPECT_EQ(service_->pending_answers(), 0u);
     }
 }

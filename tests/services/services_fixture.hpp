@@ -29,7 +29,7 @@ protected:
         if (engine::progress_store(engine()).get_int(achievement) > 0)
             return;
         ++requests;
-        playServicesScript::UnlockAchievement(engine(), games_service_id(engine(), achievement));
+        playServicesScript::UnlockAchievement(engine(), std::string(games_service_id(achievement)));
     }
 };
 
@@ -78,7 +78,7 @@ protected:
             engine_->frame(0.02f);
     }
     engine::ProgressStore& store() { return engine::progress_store(*engine_); }
-    std::string id(std::string_view name) { return games_service_id(*engine_, name); }
+    std::string id(std::string_view name) { return std::string(games_service_id(name)); }
 
     std::filesystem::path dir_;
     std::unique_ptr<engine::Engine> engine_;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/engine/core/log.hpp"
 #include "services/achievement_catalogue.hpp"
 #include "services_fixture.hpp"
@@ -34,7 +36,7 @@ TEST_F(ServicesTest, SignInOnFirstEnableMovesPopupsToTheBottomAndOpensTheScreens
     EXPECT_THAT(log.lines(),
                 ::testing::ElementsAre("games service: signed in",
                                        "games service: leaderboard screen " +
-                                           games_service_id(*engine_, kLeaderboardSniperMasters),
+                                           std::string(games_service_id(kLeaderboardSniperMasters)),
                                        "games service: achievements screen"));
 }
 
@@ -52,8 +54,7 @@ TEST_F(ServicesTest, AFailedSignInIsNotRetriedUntilTheSceneStartsAgain) {
     EXPECT_THAT(log.lines(), ::testing::ElementsAre("games service: sign-in failed"));
 
     // Unlocks are still handed to the service, which turns a signed-out player down.
-    playServicesScript::UnlockAchievement(*engine_,
-                                          games_service_id(*engine_, kAchievementFirst3Levels));
+    playServicesScript::UnlockAchievement(*engine_, id(kAchievementFirst3Levels));
     EXPECT_EQ(service_->pending_answers(), 1u);
     run(2);
     EXPECT_THAT(store().entries(), ::testing::IsEmpty());
@@ -63,65 +64,32 @@ TEST_F(ServicesTest, AFailedSignInIsNotRetriedUntilTheSceneStartsAgain) {
     EXPECT_TRUE(service_->signed_in());
 }
 
-TEST_F(ServicesTest, ABadIdentifierTableStopsTheSceneWithTheReason) {
-    try {
-        engine_->load_scene_now("BadIds");
-        FAIL() << "the scene loaded";
-    } catch (const std::runtime_error& e) {
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("BadIds.json"));
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("ids"));
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("\"achievement_5_headshots\" has 5 characters"));
+TEST(IdentifierTable, MapsEveryAchievementAndTheLeaderboardToItsOwnIdentifier) {
+    std::set<std::string_view> names;
+    std::set<std::string_view> ids;
+    for (const GamesServiceId& row : identifier_table()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.id.size(), kGamesServiceIdLength);
+        EXPECT_TRUE(names.insert(row.name).second) << "listed twice";
+        EXPECT_TRUE(ids.insert(row.id).second) << "identifier shared";
+        EXPECT_EQ(name_of_identifier(row.id), row.name);
     }
+    std::set<std::string_view> expected{kLeaderboardSniperMasters};
+    for (const Achievement& a : achievement_catalogue())
+        expected.insert(a.name);
+    EXPECT_EQ(names, expected);
 }
 
-TEST(IdentifierTable, RejectsTablesThatCannotMapEveryNameBackAndForth) {
-    IdentifierTable::Entries full;
-    int n = 0;
-    for (const Achievement& a : achievement_catalogue()) {
-        ++n;
-        full[std::string(a.name)] =
-            "CgkIkestrelwatch" + std::to_string(n / 10) + std::to_string(n % 10);
-    }
-    full[std::string(kLeaderboardSniperMasters)] = "CgkIkestrelwatchLB";
-    const IdentifierTable table(full);
-    EXPECT_EQ(table.id_of("achievement_7_head_shots"), "CgkIkestrelwatch02");
-    EXPECT_EQ(table.name_of("CgkIkestrelwatchLB"), kLeaderboardSniperMasters);
-    EXPECT_EQ(table.name_of("CgkIKESTRELWATCHLB"), "");
-    EXPECT_EQ(table.id_of("achievement_unknown"), "");
-
-    struct Case {
-        const char* fault;
-        std::function<void(IdentifierTable::Entries&)> change;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"missing achievement", [](auto& e) { e.erase("achievement_kill_all_enemy"); },
-         "no identifier for \"achievement_kill_all_enemy\""},
-        {"missing leaderboard", [](auto& e) { e.erase("leaderboard_sniper_masters"); },
-         "no identifier for \"leaderboard_sniper_masters\""},
-        {"unknown name", [](auto& e) { e["achievement_typo"] = "CgkIkestrelwatch99"; },
-         "\"achievement_typo\" is no achievement"},
-        {"17 characters", [](auto& e) { e["achievement_2000_score"] = "CgkIkestrelwatch1"; },
-         "has 17 characters"},
-        {"19 characters", [](auto& e) { e["achievement_2000_score"] = "CgkIkestrelwatch111"; },
-         "has 19 characters"},
-        {"space", [](auto& e) { e["achievement_2000_score"] = "CgkIkestrelwatch 1"; },
-         "a character other than"},
-        {"shared identifier",
-         [](auto& e) { e["achievement_2000_score"] = e["achievement_50000_score"]; },
-         "is used twice"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fault);
-        IdentifierTable::Entries entries = full;
-        c.change(entries);
-        try {
-            IdentifierTable bad(entries);
-            ADD_FAILURE() << "accepted";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message));
-        }
-    }
+TEST(IdentifierTable, AnUnknownNameLogsOneLineAndAnUnknownIdentifierHasNoName) {
+    engine::LogCapture log;
+    EXPECT_EQ(games_service_id("achievement_typo"), "");
+    EXPECT_THAT(log.lines(),
+                ::testing::ElementsAre("games service: no identifier for \"achievement_typo\""));
+    std::string upper(games_service_id(kLeaderboardSniperMasters));
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(name_of_identifier(upper), "");
+    EXPECT_EQ(name_of_identifier(""), "");
 }
 
 }  // namespace

@@ -77,8 +77,10 @@ void VerticalBob::update() {
     const float s = cycle_.strength;
     const float dip = -std::abs(std::sin(cycle_.phase)) * bob_amount * s;
     receiver->set_damp_origin_y(walker->eye_height + dip);
-    receiver->set_bob_angles(glm::vec3(std::sin(2.0f * cycle_.phase) * pitch_amount * s, 0.0f,
-                                       std::sin(cycle_.phase) * roll_amount * s));
+    const glm::vec3 swing(std::sin(2.0f * cycle_.phase) * pitch_amount * s, 0.0f,
+                          std::sin(cycle_.phase) * roll_amount * s);
+    receiver->set_bob_angles(swing - swing_);
+    swing_ = swing;
 }
 
 }  // namespace kw::framework

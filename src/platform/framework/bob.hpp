@@ -45,6 +45,11 @@ private:
 // writes to the BobReceiver on the main camera the camera's height above the body's origin
 // (the movement's eye_height, which carries crouch and prone) plus the step dip, and the bob
 // angles; while standing still the dip and the angles are 0.
+//
+// The bob angles are this frame's change of the swing, not the swing itself: the camera adds
+// them up every frame (and eases back to rest on its own), so a swing written whole would grow
+// with the frame rate. Written as changes, the camera swings by about pitch_amount and
+// roll_amount at any frame rate.
 class VerticalBob : public engine::Component {
 public:
     float bob_amount = 0.06f;      // metres of dip at run speed
@@ -57,6 +62,7 @@ protected:
 
 private:
     BobCycle cycle_;
+    glm::vec3 swing_{0.0f};  // pitch, yaw, roll of the swing written so far, degrees
     engine::Ref<FPSWalker> walker_;
     engine::Ref<engine::Component> receiver_;  // the main camera's component that takes the bob
 };

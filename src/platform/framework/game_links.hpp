@@ -28,7 +28,8 @@ public:
     virtual void set_damp_origin_x(float x) = 0;
     // Vertical bob offset of the camera, metres.
     virtual void set_damp_origin_y(float y) = 0;
-    // Bob rotation of the camera (pitch, yaw, roll), degrees.
+    // This frame's change of the bob rotation (pitch, yaw, roll), degrees; the receiver adds
+    // the changes up.
     virtual void set_bob_angles(glm::vec3 angles) = 0;
 };
 
