@@ -1,6 +1,7 @@
 #include "app/game_setup.hpp"
 
 #include "app/demo_components.hpp"
+#include "mission/combat_hooks.hpp"
 #include "mission/mission_types.hpp"
 #include "platform/engine/animation/animation_system.hpp"
 #include "platform/engine/animation/animation_types.hpp"
@@ -53,6 +54,7 @@ std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::files
                                             sdk::GamesServiceBehaviour games_service,
                                             sdk::AdScripts ads) {
     register_all_types();
+    mission::install_combat_hooks();
     auto e = std::make_unique<engine::Engine>(engine::EngineConfig{KESTREL_ASSET_DIR, seed});
     e->add_system(std::make_unique<engine::StoreSystem>(save));
     e->set_data_dir(save.parent_path());

@@ -1,8 +1,13 @@
 #include "mission/mission_types.hpp"
 
+#include "mission/combat_fields.hpp"
 #include "mission/game_manager.hpp"
+#include "mission/lifetime.hpp"
+#include "mission/wave_system.hpp"
 #include "platform/engine/core/reflection.hpp"
 #include "platform/engine/ui/graphic.hpp"
+#include "platform/engine/ui/slider.hpp"
+#include "platform/framework/fps_player.hpp"
 
 namespace kw::mission {
 
@@ -40,6 +45,38 @@ void register_mission_types() {
         .method("levelcom", &GameManager::levelcom)
         .method("HeadshotClose", &GameManager::HeadshotClose)
         .method("BodyshotClose", &GameManager::BodyshotClose);
+    engine::TypeRegistry::global()
+        .add<WaveSystem>("WaveSystem")
+        .field("sol", &WaveSystem::sol)
+        .field("pos", &WaveSystem::pos)
+        .field("Sol1", &WaveSystem::Sol1)
+        .field("counter_loop_Enemy", &WaveSystem::counter_loop_Enemy)
+        .field("total_Enemy_Wave", &WaveSystem::total_Enemy_Wave)
+        .field("death_count", &WaveSystem::death_count)
+        .field("totalenimy", &WaveSystem::totalenimy)
+        .field("enimykilled", &WaveSystem::enimykilled)
+        .field("wave_Number", &WaveSystem::wave_Number)
+        .field("WAveText", &WaveSystem::WAveText)
+        .field("Wtext", &WaveSystem::Wtext)
+        .field("Scene", &WaveSystem::Scene)
+        .method("Gensol", &WaveSystem::Gensol)
+        .method("DisableWaveText", &WaveSystem::DisableWaveText);
+    engine::TypeRegistry::global()
+        .add<SoldierCombat>("SoldierCombat")
+        .field("HealthBar", &SoldierCombat::HealthBar)
+        .field("camera", &SoldierCombat::camera);
+    engine::TypeRegistry::global()
+        .add<PlayerCombat>("PlayerCombat")
+        .field("player", &PlayerCombat::player)
+        .field("Health", &PlayerCombat::Health)
+        .field("MedicText", &PlayerCombat::MedicText)
+        .field("Medic", &PlayerCombat::Medic)
+        .field("MedicEffect", &PlayerCombat::MedicEffect)
+        .method("MedicClick", &PlayerCombat::MedicClick);
+    engine::TypeRegistry::global()
+        .add<Lifetime>("Lifetime")
+        .field("seconds", &Lifetime::seconds)
+        .method("Expire", &Lifetime::Expire);
 }
 
 }  // namespace kw::mission

@@ -2,8 +2,9 @@
 
 namespace kw::mission {
 
-// Registers the mission's scene types (GameManager) with the scene files' type table, fields
-// and handlers by the names scene files use. Safe to call again.
+// Registers the mission's scene types (GameManager, WaveSystem, the combat fields, Lifetime)
+// with the scene files' type table, fields and handlers by the names scene files use. Safe to
+// call again.
 void register_mission_types();
 
 }  // namespace kw::mission

@@ -113,6 +113,74 @@ TEST_F(MissionFlow, ABodyHitPaysOnlyWhenAKillFollowsBeforeAHeadHit) {
     EXPECT_FALSE(shown("Canvas/BodyShot"));
 }
 
+TEST_F(MissionFlow, OneUpdateTakesTheHeadHitBeforeTheBodyShotKillAlsoWhileTimeIsStopped) {
+    struct Case {
+        const char* name;
+        bool paused;
+        bool head;
+        bool body;
+        bool kill;
+        std::int64_t cash;
+        std::int64_t gold;
+        bool head_popup;
+        bool body_popup;
+        bool kill_left;
+    };
+    const Case cases[] = {
+        {"head hit", false, true, false, false, 100, 1, true, false, false},
+        {"head, body and kill together", false, true, true, true, 100, 1, true, false, true},
+        {"body-shot kill", false, false, true, true, 50, 0, false, true, false},
+        {"head hit while paused", true, true, false, false, 100, 1, true, false, false},
+        {"body-shot kill while paused", true, false, true, true, 50, 0, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make_engine(1);
+        state::reset_flags();
+        play();
+        if (c.paused)
+            press("Canvas/Controls/PauseButton");
+        flags.HeadShot = c.head;
+        flags.BodyShot = c.body;
+        flags.killed = c.kill;
+        game->frame(kStep);
+        EXPECT_EQ(cash(), c.cash);
+        EXPECT_EQ(gold(), c.gold);
+        EXPECT_EQ(shown("Canvas/Headshot"), c.head_popup);
+        EXPECT_EQ(shown("Canvas/BodyShot"), c.body_popup);
+        EXPECT_FALSE(flags.HeadShot);
+        EXPECT_FALSE(flags.BodyShot);
+        EXPECT_EQ(flags.killed, c.kill_left);
+    }
+}
+
+TEST_F(MissionFlow, TheBodyShotPopupStaysForTheWholeSecond) {
+    play();
+    flags.BodyShot = true;
+    flags.killed = true;
+    game->frame(kStep);
+    run(0.95);
+    EXPECT_TRUE(shown("Canvas/BodyShot"));
+    run(0.1);
+    EXPECT_FALSE(shown("Canvas/BodyShot"));
+}
+
+TEST_F(MissionFlow, TheHeadshotCountOutlivesRestartsAndSceneLoads) {
+    play();
+    flags.NumberOFHeadShot = 3;
+    press("Canvas/Controls/PauseButton");
+    press("Canvas/PausePanel/Restart");
+    run(0.1);
+    EXPECT_EQ(flags.NumberOFHeadShot, 3);
+    press("Canvas/IntsPanel/Close");
+    press("Canvas/Controls/PauseButton");
+    press("Canvas/PausePanel/Home");
+    run(0.1);
+    ASSERT_EQ(game->scene_name(), "UIScene");
+    start_level(4);
+    EXPECT_EQ(flags.NumberOFHeadShot, 3);
+}
+
 TEST_F(MissionFlow, WhenBothEndsAreScheduledOnlyTheFirstPanelShows) {
     struct Case {
         const char* name;
@@ -305,6 +373,33 @@ TEST_F(MissionAchievements, EachHeldConditionIsRequestedUntilConfirmedAndPaidOnc
         EXPECT_EQ(cash(), c.cash) << "headshots " << c.headshots << ", lvlcom " << c.lvlcom;
         EXPECT_EQ(gold(), static_cast<std::int64_t>(c.keys.size()));
     }
+}
+
+TEST_F(MissionAchievements, CompletionAchievementsArePaidWhileTheCompletionPanelHasStoppedTime) {
+    play();
+    flags.heelth = 50.0f;
+    flags.LC = true;
+    run(3.1);
+    ASSERT_TRUE(shown("Canvas/CompletePanel"));
+    ASSERT_EQ(game->time().time_scale, 0.0f);
+    run(0.1);
+    EXPECT_EQ(confirmed(), std::set<std::string>{"achievement_kill_all_enemy"});
+    EXPECT_EQ(cash(), 250);
+    EXPECT_EQ(gold(), 1);
+}
+
+TEST_F(MissionAchievements, ARequestRefusedBeforeALateSignInIsAskedAgainAndPaidOnce) {
+    make_engine(1);  // a fresh service: nobody signed in
+    play();
+    flags.NumberOFHeadShot = 5;
+    run(0.5);
+    EXPECT_TRUE(confirmed().empty());
+    EXPECT_EQ(cash(), 0);
+    sign_in();
+    run(0.5);
+    EXPECT_EQ(confirmed(), std::set<std::string>{"achievement_5_headshots"});
+    EXPECT_EQ(cash(), 300);
+    EXPECT_EQ(gold(), 1);
 }
 
 TEST_F(MissionAchievements, AHeadshotCountThatSkipsFiveNeverAsksForTheFiveHeadshots) {

@@ -125,16 +125,56 @@ TEST_F(PlayerRigTest, UnexpectedParentTightensTheFollowByAtMostDtPerFrame) {
     EXPECT_FLOAT_EQ(kick->smoothing_time(), 0.075f);
 }
 
-TEST_F(PlayerRigTest, CameraAndRigFollowTheLeaningBodyWithTheBobOffsets) {
+TEST_F(PlayerRigTest, CameraAndRigFollowTheLeaningBodyAlongItsOwnRightWithTheBobOffsets) {
+    struct Case {
+        float yaw;
+        glm::vec3 right;  // the body's right for that yaw
+    };
+    // Positive yaw turns +Z toward +X, so +X turns toward -Z.
+    const Case cases[] = {{0.0f, {1, 0, 0}}, {90.0f, {0, 0, -1}}, {180.0f, {-1, 0, 0}}};
     build({{false}, {true}}, 1);
-    body->transform().set_position({1.0f, 0.0f, 2.0f});
-    walker->lean_pos = 0.5f;
-    kick->set_damp_origin_x(0.1f);
-    kick->set_damp_origin_y(1.6f);
-    seconds(1.0);
-    const glm::vec3 expected{1.6f, 1.6f, 2.0f};
-    EXPECT_NEAR(glm::distance(camera->transform().position(), expected), 0.0f, 1e-3f);
-    EXPECT_NEAR(glm::distance(root->transform().position(), expected), 0.0f, 1e-3f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yaw);
+        body->transform().set_position({1.0f, 0.0f, 2.0f});
+        body->transform().set_euler_angles({0.0f, c.yaw, 0.0f});
+        walker->lean_pos = 0.5f;
+        kick->set_damp_origin_x(0.1f);
+        kick->set_damp_origin_y(1.6f);
+        seconds(1.0);
+        const glm::vec3 expected = glm::vec3(1.0f, 1.6f, 2.0f) + c.right * 0.6f;
+        EXPECT_NEAR(glm::distance(camera->transform().position(), expected), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::distance(root->transform().position(), expected), 0.0f, 1e-3f);
+    }
+}
+
+TEST_F(PlayerRigTest, BobAnglesAndEveryKickAmountTurnTheirOwnAxisWithTheirOwnSign) {
+    build({{false}, {true}}, 1);
+    seconds(1.5);
+    // The clip drives the yaw amount (2); pitch and roll are left as set while it plays.
+    camera_clips->play("CameraSwitch");
+    kick->CameraPitchAmt = 1.0f;
+    kick->CameraRollAmt = -1.0f;
+    kick->set_bob_angles({0.5f, 0.3f, 0.2f});
+    camera->transform().set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    frames(1);
+    const glm::vec3 e = camera->transform().local_euler_angles();
+    const float step = kDt * 75.0f;
+    EXPECT_NEAR(engine::delta_angle(0.0f, e.x), -0.5f + 1.0f * step, 1e-3f) << "pitch";
+    EXPECT_NEAR(engine::delta_angle(0.0f, e.y), 0.3f + 2.0f * step, 1e-3f) << "yaw";
+    EXPECT_NEAR(engine::delta_angle(0.0f, e.z), -0.2f - 1.0f * step, 1e-3f) << "roll";
+}
+
+TEST_F(PlayerRigTest, AJumpCountsAsAirborneForTheLandingDip) {
+    build({{false}, {true}}, 1);
+    walker->falling_distance = 0.0f;
+    seconds(1.0);  // the scene's first dip is over
+    // A jump off flat ground: no fall distance, only the jumping flag.
+    walker->jumping = true;
+    frames(5);
+    EXPECT_FLOAT_EQ(kick->land_value(), 0.0f) << "no dip while in the air";
+    walker->jumping = false;
+    frames(3);
+    EXPECT_LT(kick->land_value(), 0.0f) << "the landing starts a new dip";
 }
 
 }  // namespace

@@ -11,13 +11,14 @@ void Camera::set_field_of_view(float degrees) {
 }
 
 Camera* main_camera(const Engine& engine) {
+    Camera* best = nullptr;
     for (GameObject* o : engine.find_all_with_tag("MainCamera")) {
         for (Camera* c : o->get_components<Camera>()) {
-            if (c->is_active_and_enabled())
-                return c;
+            if (c->is_active_and_enabled() && (best == nullptr || c->depth > best->depth))
+                best = c;
         }
     }
-    return nullptr;
+    return best;
 }
 
 }  // namespace kw::engine

@@ -19,7 +19,9 @@ public:
     void set_field_of_view(float degrees);
 };
 
-// The enabled camera on the first active object tagged "MainCamera", or nullptr.
+// Of the enabled cameras on active objects tagged "MainCamera", the one with the highest depth
+// (the first of equals), or nullptr. A camera that takes over the view for a while (the kill
+// camera) is one of higher depth that is activated.
 Camera* main_camera(const Engine& engine);
 
 }  // namespace kw::engine

@@ -89,8 +89,18 @@ TEST(MainCamera, IsTheEnabledCameraOnAnActiveObjectTaggedMainCamera) {
     }
     ASSERT_NE(main_camera(engine), nullptr);
     EXPECT_EQ(main_camera(engine)->game_object().name(), "main");
-    engine.find("main")->set_active(false);
+    GameObject* main = engine.find("main");
+    main->set_active(false);
     EXPECT_EQ(main_camera(engine)->game_object().name(), "second");
+
+    // A deeper camera takes over the view while it is active, wherever it stands in the scene.
+    main->set_active(true);
+    GameObject& takeover = engine.create_object("takeover");
+    takeover.set_tag("MainCamera");
+    takeover.add_component<Camera>().depth = 1.0f;
+    EXPECT_EQ(main_camera(engine)->game_object().name(), "takeover");
+    takeover.set_active(false);
+    EXPECT_EQ(main_camera(engine)->game_object().name(), "main");
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "mission/combat_fields.hpp"
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/log.hpp"
+#include "platform/engine/store/store_system.hpp"
+#include "platform/framework/character_damage.hpp"
+#include "platform/framework/fps_player.hpp"
+#include "state/keys.hpp"
+#include "state/store_ops.hpp"
+
+namespace kw::mission {
+namespace {
+constexpr float kMedicKitHitPoints = 100.0f;
+}  // namespace
+
+SoldierCombat* SoldierCombat::of(const framework::CharacterDamage& damage) {
+    return damage.game_object().get_component_in_parent<SoldierCombat>();
+}
+
+PlayerCombat* PlayerCombat::of(const framework::FPSPlayer& body) {
+    static engine::Ref<PlayerCombat> cache;
+    if (PlayerCombat* found = cache.get(); found != nullptr && found->player.get() == &body)
+        return found;
+    for (PlayerCombat* candidate : body.engine().find_objects_of_type<PlayerCombat>()) {
+        if (candidate->player.get() == &body) {
+            cache = candidate;
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void PlayerCombat::MedicClick() {
+    framework::FPSPlayer* body = player.get();
+    if (Medic < 1 || body == nullptr) {
+        engine::log("na na");
+        return;
+    }
+    body->hit_points = kMedicKitHitPoints;
+    state::add_int(engine::progress_store(engine()), state::keys::kMedic, -1);
+}
+
+}  // namespace kw::mission

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/engine/core/component.hpp"
+#include "platform/engine/core/handle.hpp"
+#include "platform/engine/core/prefab.hpp"
+
+namespace kw::engine {
+class GameObject;
+class Slider;
+class Text;
+}  // namespace kw::engine
+
+namespace kw::framework {
+class CharacterDamage;
+class FPSPlayer;
+}  // namespace kw::framework
+
+namespace kw::mission {
+
+// The fields the game adds to a soldier's damage component (scene type "SoldierCombat"). It
+// sits on the soldier's object or on an object above the damage component, where the damage
+// hooks find it. The scene adds it to each soldier it places and to the wave templates, since
+// the kill camera is an object of the scene, not of a soldier template.
+class SoldierCombat : public engine::Component {
+public:
+    engine::Ref<engine::Slider> HealthBar;   // maximum = hit points at start, value every frame
+    engine::Ref<engine::GameObject> camera;  // the kill camera; inactive until the last kill
+
+    // The SoldierCombat that belongs to `damage`, or nullptr.
+    static SoldierCombat* of(const framework::CharacterDamage& damage);
+};
+
+// The fields the game adds to the player component (scene type "PlayerCombat"), with the
+// medic button's handler. It sits on the player rig's root next to the heads-up display
+// references; `player` names the body, which leaves the rig's root when it starts, so the
+// player hooks find this component by its `player` (one search per scene, then a cached Ref).
+class PlayerCombat : public engine::Component {
+public:
+    engine::Ref<framework::FPSPlayer> player;
+    engine::Ref<engine::Slider> Health;   // the player's health bar
+    engine::Ref<engine::Text> MedicText;  // medic kits owned, one frame late
+    int Medic = 0;                        // copy of "medic", refreshed every frame
+    engine::Prefab MedicEffect;           // spawned where a medic box is picked up
+
+    // The medic button: with at least one kit, hit points to 100 and one kit fewer in the
+    // store; otherwise only the log line "na na".
+    void MedicClick();
+
+    // The PlayerCombat whose `player` is `body`, or nullptr.
+    static PlayerCombat* of(const framework::FPSPlayer& body);
+};
+
+}  // namespace kw::mission

@@ -1,0 +1,146 @@
+#include "mission/combat_hooks.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "mission/combat_fields.hpp"
+#include "mission/wave_system.hpp"
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/log.hpp"
+#include "platform/engine/physics/collider.hpp"
+#include "platform/engine/physics/physics_system.hpp"
+#include "platform/engine/store/store_system.hpp"
+#include "platform/engine/ui/graphic.hpp"
+#include "platform/engine/ui/slider.hpp"
+#include "platform/framework/character_damage.hpp"
+#include "platform/framework/combat_hooks.hpp"
+#include "platform/framework/fps_player.hpp"
+#include "platform/framework/game_links.hpp"
+#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/weapon_behavior.hpp"
+#include "state/flags.hpp"
+#include "state/keys.hpp"
+
+namespace kw::mission {
+namespace {
+
+using state::flags;
+
+constexpr float kHeadShotDamage = 400.0f;
+// The slow motion of the last kill: this share of the smoothed frame time.
+constexpr float kSlowMotionShare = 0.2f;
+constexpr float kMedicBoxHitPoints = 20.0f;
+constexpr float kFullHitPoints = 100.0f;
+// Index of the child that marks where the kill camera goes.
+constexpr int kKillCameraMarker = 1;
+
+void on_hit(framework::WeaponBehavior& weapon, const engine::RaycastHit& hit, glm::vec3 direction) {
+    if (hit.game_object == nullptr || !hit.game_object->compare_tag("Head"))
+        return;
+    engine::Engine& engine = weapon.engine();
+    if (auto* damage = hit.game_object->get_component_in_parent<framework::CharacterDamage>()) {
+        const engine::GameObject* camera = framework::find_main_camera(engine);
+        const glm::vec3 from =
+            camera != nullptr ? camera->transform().position() : weapon.transform().position();
+        damage->apply_damage(kHeadShotDamage, direction, from, &weapon.transform(), true);
+    }
+    flags.HeadShot = true;
+    ++flags.NumberOFHeadShot;
+    engine::log("HeadShot");
+}
+
+void on_enemy_body_hit(framework::WeaponBehavior&, framework::CharacterDamage&,
+                       const engine::RaycastHit&) {
+    flags.BodyShot = true;
+}
+
+void on_soldier_start(framework::CharacterDamage& damage) {
+    if (SoldierCombat* combat = SoldierCombat::of(damage)) {
+        if (engine::Slider* bar = combat->HealthBar.get())
+            bar->max_value = damage.hit_points;
+    }
+}
+
+void on_soldier_frame(framework::CharacterDamage& damage) {
+    if (SoldierCombat* combat = SoldierCombat::of(damage)) {
+        if (engine::Slider* bar = combat->HealthBar.get())
+            bar->value = damage.hit_points;
+    }
+}
+
+void on_soldier_dying(framework::CharacterDamage& damage) {
+    damage.game_object().set_tag("Finish");
+    if (flags.BodyShot)
+        flags.killed = true;
+}
+
+void start_kill_camera(framework::CharacterDamage& damage) {
+    engine::Engine& engine = damage.engine();
+    engine.set_time_scale(kSlowMotionShare * engine.time().smooth_delta_time);
+    SoldierCombat* combat = SoldierCombat::of(damage);
+    engine::GameObject* camera = combat != nullptr ? combat->camera.get() : nullptr;
+    const engine::Transform* marker = damage.transform().child(kKillCameraMarker);
+    if (camera != nullptr && marker != nullptr) {
+        camera->transform().set_position(marker->position());
+        camera->transform().set_rotation(marker->rotation());
+        camera->set_active(true);
+    } else {
+        engine::log("kill camera: " + damage.game_object().path() +
+                    " has no kill camera or no marker child 1");
+    }
+    flags.LC = true;
+}
+
+void on_soldier_dead(framework::CharacterDamage& damage) {
+    if (flags.levelnum > 20) {
+        if (auto* waves = dynamic_cast<WaveSystem*>(flags.instance.get())) {
+            --waves->counter_loop_Enemy;
+            ++waves->death_count;
+        }
+    }
+    --flags.deathcount;
+    if (flags.deathcount == 0)
+        start_kill_camera(damage);
+}
+
+void on_player_frame(framework::FPSPlayer& body) {
+    if (PlayerCombat* combat = PlayerCombat::of(body)) {
+        // The label shows last frame's count: it is written before the count is re-read.
+        if (engine::Text* label = combat->MedicText.get())
+            label->set_text(std::to_string(combat->Medic));
+        combat->Medic =
+            static_cast<int>(engine::progress_store(body.engine()).get_int(state::keys::kMedic, 0));
+        if (engine::Slider* bar = combat->Health.get())
+            bar->value = body.hit_points;
+    }
+    flags.heelth = body.hit_points;
+}
+
+void on_player_collision(framework::FPSPlayer& body, const engine::Collision& collision) {
+    engine::GameObject* box = collision.game_object;
+    // A box already taken this frame is still there until the frame ends.
+    if (box == nullptr || box->is_destroying() || !box->compare_tag("MedicBox"))
+        return;
+    engine::Engine& engine = body.engine();
+    PlayerCombat* combat = PlayerCombat::of(body);
+    if (combat != nullptr && combat->MedicEffect)
+        engine.spawn(combat->MedicEffect, box->transform().position(),
+                     glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine.destroy(*box);
+    body.hit_points = std::min(body.hit_points + kMedicBoxHitPoints, kFullHitPoints);
+}
+
+void on_player_death(framework::FPSPlayer&) {
+    flags.PD = true;
+}
+
+}  // namespace
+
+void install_combat_hooks() {
+    framework::weapon_hooks() = {on_hit, on_enemy_body_hit};
+    framework::damage_hooks() = {on_soldier_start, on_soldier_frame, on_soldier_dying,
+                                 on_soldier_dead};
+    framework::player_hooks() = {on_player_frame, on_player_collision, on_player_death};
+}
+
+}  // namespace kw::mission
