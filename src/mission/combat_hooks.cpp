@@ -68,7 +68,14 @@ void on_soldier_frame(framework::CharacterDamage& damage) {
     }
 }
 
+// The kill camera of the soldier whose death routine runs. The routine runs both death hooks
+// in one step; the framework's handling between them marks the soldier's components for
+// removal, after which they are no longer found.
+engine::Ref<engine::GameObject> dying_soldiers_camera;
+
 void on_soldier_dying(framework::CharacterDamage& damage) {
+    SoldierCombat* combat = SoldierCombat::of(damage);
+    dying_soldiers_camera = combat != nullptr ? combat->camera.get() : nullptr;
     damage.game_object().set_tag("Finish");
     if (flags.BodyShot)
         flags.killed = true;
@@ -77,8 +84,7 @@ void on_soldier_dying(framework::CharacterDamage& damage) {
 void start_kill_camera(framework::CharacterDamage& damage) {
     engine::Engine& engine = damage.engine();
     engine.set_time_scale(kSlowMotionShare * engine.time().smooth_delta_time);
-    SoldierCombat* combat = SoldierCombat::of(damage);
-    engine::GameObject* camera = combat != nullptr ? combat->camera.get() : nullptr;
+    engine::GameObject* camera = dying_soldiers_camera.get();
     const engine::Transform* marker = damage.transform().child(kKillCameraMarker);
     if (camera != nullptr && marker != nullptr) {
         camera->transform().set_position(marker->position());
@@ -101,6 +107,7 @@ void on_soldier_dead(framework::CharacterDamage& damage) {
     --flags.deathcount;
     if (flags.deathcount == 0)
         start_kill_camera(damage);
+    dying_soldiers_camera = nullptr;
 }
 
 void on_player_frame(framework::FPSPlayer& body) {
