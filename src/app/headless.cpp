@@ -5,6 +5,7 @@
 
 #include "app/game_setup.hpp"
 #include "mission/kill_target.hpp"
+#include "mission/wave_system.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/core/scene_error.hpp"
 #include "platform/engine/store/progress_store.hpp"
@@ -41,10 +42,14 @@ std::string mission_summary(engine::Engine& e, int kill_target) {
                           : (player != nullptr && player->dead) ? "failed"
                                                                 : "playing";
     const engine::ProgressStore& store = engine::progress_store(e);
-    return std::string(", outcome ") + outcome + ", kills " +
-           std::to_string(kill_target - state::flags.deathcount) + ", cash " +
-           std::to_string(store.get_int(state::keys::kTotalScore)) + ", gold " +
-           std::to_string(store.get_int(state::keys::kTotalGold));
+    std::string summary = std::string(", outcome ") + outcome + ", kills " +
+                          std::to_string(kill_target - state::flags.deathcount) + ", cash " +
+                          std::to_string(store.get_int(state::keys::kTotalScore)) + ", gold " +
+                          std::to_string(store.get_int(state::keys::kTotalGold));
+    // The wave mode runs until the player dies: how far he came is its score.
+    if (const auto* waves = dynamic_cast<const mission::WaveSystem*>(state::flags.instance.get()))
+        summary += ", wave " + std::to_string(waves->wave_Number);
+    return summary;
 }
 
 }  // namespace
