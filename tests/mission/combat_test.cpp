@@ -103,6 +103,7 @@ TEST_F(CombatScene, AKillRaisesKilledOnlyWhileABodyHitIsPending) {
         state::reset_flags();
         flags.deathcount = 5;
         framework::CharacterDamage& target = soldier("S", {0, 0, 0});
+        target.remove_body = false;  // kept, to look at its tag
         framework::WeaponBehavior& body = gun(kBodyHeight);
         framework::WeaponBehavior& head = gun(kHeadHeight, -12.0f);
         frames(1);
