@@ -7,9 +7,10 @@
 
 namespace kw::state {
 
-// Changes an integer balance or counter the one way the game does: a read (default 0)
-// followed by a write of the sum, saturating at the int64 limits. Returns the new value.
-// Throws StoreError like the write.
+// Changes an integer balance or counter the one way the game does: one transaction that reads
+// the file's current value (default 0) and writes the sum, saturating at the int64 limits, so
+// a change made meanwhile by another process is added to, never overwritten. Returns the new
+// value; a write the file refuses is kept unsaved as the store describes.
 std::int64_t add_int(engine::ProgressStore& store, std::string_view key, std::int64_t delta);
 
 }  // namespace kw::state

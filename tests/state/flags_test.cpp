@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -88,6 +90,46 @@ TEST_F(StoreOps, AddIntReadsTheDefaultThenWritesTheSumAndSaturates) {
 
     engine::ProgressStore reopened(dir_ / "progress.db");
     EXPECT_EQ(reopened.get_int(keys::kTotalScore), -150);
+}
+
+// Several processes (copies of the game, `store set`) changing the same balances at once: every
+// change is added to what the file holds at that moment, so none is lost.
+TEST_F(StoreOps, AddIntFromSeveralProcessesAtOnceLosesNoChange) {
+    const std::filesystem::path file = dir_ / "progress.db";
+    engine::ProgressStore(file).set_int(keys::kTotalScore, 0);
+    constexpr int kProcesses = 4;
+    constexpr int kChanges = 100;
+    const auto add_all = [&](engine::ProgressStore& store) {
+        bool saved = true;
+        for (int i = 0; i < kChanges; ++i) {
+            add_int(store, keys::kTotalScore, 1);
+            add_int(store, keys::kTotalGold, 2);
+            saved = saved && store.unsaved_keys().empty();
+        }
+        return saved;
+    };
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            try {
+                engine::ProgressStore store(file);
+                _exit(add_all(store) ? 0 : 1);
+            } catch (...) {
+                _exit(2);
+            }
+        }
+        children.push_back(pid);
+    }
+    engine::ProgressStore store(file);
+    EXPECT_TRUE(add_all(store));
+    for (const pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(store.get_int(keys::kTotalScore), (kProcesses + 1) * kChanges);
+    EXPECT_EQ(store.get_int(keys::kTotalGold), 2 * (kProcesses + 1) * kChanges);
 }
 
 }  // namespace

@@ -8,48 +8,66 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "platform/engine/store/store_database.hpp"
 #include "platform/engine/store/store_error.hpp"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/engine/store/store_value.hpp"
 
 namespace kw::engine {
 
-namespace store_detail {
-struct CloseDatabase {
-    void operator()(sqlite3* db) const;
-};
-struct FinalizeStatement {
-    void operator()(sqlite3_stmt* statement) const;
-};
-using Database = std::unique_ptr<sqlite3, CloseDatabase>;
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
-}  // namespace store_detail
+class ProgressStore;
 
-using StoreValue = std::variant<std::int64_t, double, std::string>;
+// The writes of one transaction, with reads that see them. Handed to the body of
+// ProgressStore::transaction; nothing reaches the file or the store's memory copy until the body
+// has returned and the transaction commits.
+class StoreTransaction {
+public:
+    // The same readings as ProgressStore's, taking this transaction's own writes first.
+    std::int64_t get_int(std::string_view key, std::int64_t fallback = 0) const;
+    double get_float(std::string_view key, double fallback = 0.0) const;
+    std::string get_string(std::string_view key, std::string_view fallback = {}) const;
+    bool has(std::string_view key) const;
 
-struct StoreEntry {
-    std::string key;
-    StoreValue value;
-    bool operator==(const StoreEntry&) const = default;
+    // Each replaces the entry whatever its type. set_float throws StoreError for NaN, which
+    // SQLite would turn into NULL; the throw leaves the body and cancels the transaction.
+    void set_int(std::string_view key, std::int64_t value);
+    void set_float(std::string_view key, double value);
+    void set_string(std::string_view key, std::string_view value);
+    void remove(std::string_view key);
+
+private:
+    friend class ProgressStore;
+    explicit StoreTransaction(const ProgressStore& store) : store_(store) {}
+    const StoreValue* find(std::string_view key) const;
+
+    const ProgressStore& store_;
+    StoreChanges changes_;
 };
 
 // The game's persistent key/value save: typed entries under text keys in one SQLite file.
-// Every entry is loaded at open and reads come from memory; the memory copy only ever holds
-// what is already written to the file.
+// Reads come from a memory copy that is reloaded whenever another connection (a second process,
+// `store set` while the game runs) has committed to the file since, which SQLite's data_version
+// tells for the price of one cheap statement.
 //
-// Durability: WAL journal with synchronous=NORMAL, one autocommit transaction per write. A
-// write returns once its WAL frame is in the operating system's cache, so killing the process
-// at any moment loses nothing that was acknowledged. The WAL is only fsynced at checkpoints,
-// so a power cut can roll back the latest writes, but WAL recovery never leaves a torn or
-// corrupt file. FULL would fsync every write (milliseconds on phone flash) for that last bit.
+// Writes never throw for a file that refuses them (full disk, I/O error, a lock held too long):
+// the change is kept in memory as unsaved, reads see it, one line is logged, and every later
+// write or retry_unsaved() tries to save it again together with the new change. They return
+// whether the change reached the file.
 //
-// A file that is not a store of ours (garbage, truncated, another program's database, failed
-// quick_check) is renamed to "<file>.corrupt-<UTC time>" with its -wal/-shm files, logged, and
-// replaced by a fresh store. Single-threaded; other processes may open the same file.
+// Durability: WAL journal with synchronous=NORMAL, one transaction per write. A write returns
+// true once its WAL frame is in the operating system's cache, so killing the process at any
+// moment loses nothing that was acknowledged. The WAL is only fsynced at checkpoints, so a
+// power cut can roll back the latest writes, but WAL recovery never leaves a torn or corrupt
+// file.
+//
+// A missing file is created whole under another name and linked into place, so other processes
+// see either no store or a complete one. A file that is not a store of ours (garbage,
+// truncated, another program's database, failed quick_check) is renamed to
+// "<file>.corrupt-<UTC time>" with its -wal/-shm files, logged, and replaced by a fresh store;
+// that judgement is taken again under a lock on the folder before anything moves, so two
+// processes never set aside each other's fresh store. Single-threaded; any number of processes
+// may open the same file.
 class ProgressStore {
 public:
     // Opens the store at `file`, creating it and its parent folders if missing, or replacing an
@@ -59,8 +77,8 @@ public:
     // An invalid file is left untouched and throws StoreError, as do unopenable ones.
     static std::optional<ProgressStore> read_existing(const std::filesystem::path& file);
 
-    ProgressStore(ProgressStore&&) noexcept = default;
-    ProgressStore& operator=(ProgressStore&&) noexcept = default;
+    ProgressStore(ProgressStore&&) noexcept;
+    ProgressStore& operator=(ProgressStore&&) noexcept;
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
     ~ProgressStore();
@@ -78,33 +96,58 @@ public:
     std::string get_string(std::string_view key, std::string_view fallback = {}) const;
     bool has(std::string_view key) const;
 
-    // Each write replaces the entry (whatever its type) in its own committed transaction.
-    // Throws StoreError if the file rejects it, leaving the entry as it was.
-    void set_int(std::string_view key, std::int64_t value);
-    // NaN cannot be stored (SQLite turns it into NULL) and throws StoreError; infinities can.
-    void set_float(std::string_view key, double value);
-    void set_string(std::string_view key, std::string_view value);
-    // Deletes the entry if present. Throws StoreError like the writes.
-    void remove(std::string_view key);
+    // Several reads and writes as one all-or-nothing transaction against the file, e.g. a
+    // purchase's debit and unlock, or a reward and its "paid" mark:
+    //
+    //     store.transaction([&](StoreTransaction& t) {
+    //         const auto gold = t.get_int("TotalGold");
+    //         if (gold < price) return;  // writes nothing
+    //         t.set_int("TotalGold", gold - price);
+    //         t.set_int("M4Unlocked", 1);
+    //     });
+    //
+    // The body runs while this connection holds the file's write lock, on a copy just reloaded
+    // from the file, so no other process can write between its reads and its writes. It must
+    // not call this store itself. If the body throws, nothing changes and the exception goes on.
+    // Returns true once the writes are committed; false if the file refused them, in which case
+    // they are kept together as unsaved (see above) and saved together later. If the file
+    // cannot even be locked, the body runs on the memory copy.
+    bool transaction(const std::function<void(StoreTransaction&)>& body);
+
+    // Single writes, each its own transaction; they return like transaction().
+    bool set_int(std::string_view key, std::int64_t value);
+    // NaN cannot be stored and throws StoreError, leaving the entry as it was.
+    bool set_float(std::string_view key, double value);
+    bool set_string(std::string_view key, std::string_view value);
+    // Deletes the entry if present.
+    bool remove(std::string_view key);
+
+    // Tries to save what is unsaved; true when nothing is left unsaved.
+    bool retry_unsaved();
+    // Keys changed in memory but not yet on the file, sorted; and why the file refused them.
+    std::vector<std::string> unsaved_keys() const;
+    const std::string& unsaved_reason() const { return unsaved_reason_; }
 
     // Every entry, sorted by key (byte order).
     std::vector<StoreEntry> entries() const;
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    enum class Mode { create_or_replace, existing_only };
+    friend class StoreTransaction;
 
-    ProgressStore(std::filesystem::path file, Mode mode);
-    void open(Mode mode);
-    void close();
-    void write(std::string_view key, StoreValue value);
+    ProgressStore(std::filesystem::path file, store_detail::OpenMode mode);
+    // The entry as the game sees it: unsaved changes first, then the file's copy.
+    const StoreValue* find(std::string_view key) const;
+    // Reloads the memory copy if another connection changed the file.
+    void refresh() const;
+    bool write_to_file(const StoreChanges& changes, std::string& reason);
 
     std::filesystem::path path_;
-    // Declared before the statements so that they are finalized before it closes.
-    store_detail::Database db_;
-    store_detail::Statement upsert_;
-    store_detail::Statement delete_;
-    std::map<std::string, StoreValue, std::less<>> entries_;
+    std::unique_ptr<store_detail::Connection> connection_;
+    mutable StoreEntries entries_;
+    mutable std::int64_t data_version_ = 0;
+    StoreChanges unsaved_;
+    std::string unsaved_reason_;
 };
 
 }  // namespace kw::engine

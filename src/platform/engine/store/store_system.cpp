@@ -6,7 +6,8 @@ namespace kw::engine {
 
 ProgressStore& progress_store(Engine& engine) {
     auto* system = engine.system<StoreSystem>();
-    if (system == nullptr) throw std::logic_error("this engine has no progress store");
+    if (system == nullptr)
+        throw std::logic_error("this engine has no progress store");
     return system->store();
 }
 

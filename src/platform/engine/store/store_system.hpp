@@ -8,11 +8,13 @@
 
 namespace kw::engine {
 
-// Makes the progress store reachable from every component of an engine.
+// Makes the progress store reachable from every component of an engine, and tries again to
+// save what the file refused whenever a scene has loaded.
 class StoreSystem : public System {
 public:
     explicit StoreSystem(std::filesystem::path file) : store_(std::move(file)) {}
     ProgressStore& store() { return store_; }
+    void scene_loaded() override { store_.retry_unsaved(); }
 
 private:
     ProgressStore store_;

@@ -24,7 +24,13 @@ std::string key(std::int32_t index) {
 // The children run plain code only and leave through _exit, so gtest's state in the copied
 // process is never touched. Each writes key i = i from `first` on and sends i + 1 down the
 // pipe once the write has returned.
-enum ChildExit { kOpenFailed = 1, kPipeFailed = 2, kNeverFailed = 3, kMemoryRanAhead = 4 };
+enum ChildExit {
+    kOpenFailed = 1,
+    kPipeFailed = 2,
+    kNeverFailed = 3,
+    kMemoryWrong = 4,
+    kRetryFailed = 5
+};
 
 [[noreturn]] void write_until_killed(const fs::path& file, std::int32_t first, int ack) {
     try {
@@ -40,27 +46,43 @@ enum ChildExit { kOpenFailed = 1, kPipeFailed = 2, kNeverFailed = 3, kMemoryRanA
     }
 }
 
+// Writes until the file size limit refuses one, checks that the game goes on with the
+// refused values in memory and one log line, then lifts the limit and retries.
 [[noreturn]] void write_until_the_file_is_full(const fs::path& file, int ack) {
     std::int32_t i = 0;
     try {
+        LogCapture log;
         ProgressStore store(file);
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{256 * 1024, 256 * 1024};
+        rlimit limit{};
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(kOpenFailed);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = 256 * 1024;
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(kOpenFailed);
-        for (;; ++i) {
-            try {
-                store.set_int(key(i), i);
-            } catch (const StoreError&) {
-                _exit(store.has(key(i)) || store.get_int(key(i - 1), -1) != i - 1 ? kMemoryRanAhead
-                                                                                  : 0);
-            }
+        for (; store.set_int(key(i), i); ++i) {
             const std::int32_t acked = i + 1;
             if (write(ack, &acked, sizeof acked) != sizeof acked)
                 _exit(kPipeFailed);
             if (i > 100000)
                 _exit(kNeverFailed);
         }
+        // One more refused write joins the first; the log stays at one line.
+        if (store.set_int(key(i + 1), i + 1) || log.lines().size() != 1 ||
+            store.get_int(key(i), -1) != i || store.get_int(key(i + 1), -1) != i + 1 ||
+            store.unsaved_keys() != std::vector<std::string>{key(i), key(i + 1)}) {
+            _exit(kMemoryWrong);
+        }
+        limit.rlim_cur = unlimited;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(kOpenFailed);
+        if (!store.retry_unsaved())
+            _exit(kRetryFailed);
+        const std::int32_t acked = i + 2;
+        if (write(ack, &acked, sizeof acked) != sizeof acked)
+            _exit(kPipeFailed);
+        _exit(0);
     } catch (...) {
         _exit(kOpenFailed);
     }
@@ -130,15 +152,14 @@ TEST_F(StoreTest, KillingTheWriterLosesNoAcknowledgedWrite) {
     }
 }
 
-TEST_F(StoreTest, AFullDiskFailsTheWriteWithoutLosingEarlierOnes) {
+TEST_F(StoreTest, AFullDiskKeepsTheGameGoingAndSavesOnceThereIsRoom) {
     Child child = start([&](int ack) { write_until_the_file_is_full(file(), ack); });
     const std::int32_t acked = read_acks(child, INT32_MAX);
     const int status = wait_for(child);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_GT(acked, 0);
+    EXPECT_GT(acked, 2);
     expect_acknowledged(file(), acked);
-    EXPECT_FALSE(ProgressStore(file()).has(key(acked)));
 }
 
 }  // namespace

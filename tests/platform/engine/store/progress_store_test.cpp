@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/core/log.hpp"
+#include "platform/engine/store/store_system.hpp"
 #include "store_test_support.hpp"
 
 namespace kw::engine {
@@ -149,27 +151,149 @@ TEST_F(StoreTest, NotANumberIsRefusedAndTheOldValueKept) {
     EXPECT_EQ(store.get_float("volume"), 0.5);
 }
 
+// Another connection of the file (another process, say), with SQL run on it directly.
+class OtherConnection {
+public:
+    explicit OtherConnection(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    }
+    ~OtherConnection() { sqlite3_close(db_); }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+    void run(const std::string& sql) {
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql << ": " << sqlite3_errmsg(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
 // Another connection holding the write lock makes every write fail once the busy wait runs
-// out; the memory copy must not run ahead of the file.
-TEST_F(StoreTest, RejectedWritesLeaveTheMemoryCopyUnchanged) {
+// out. The game must carry on with the new values, and the next write that gets through saves
+// them all.
+TEST_F(StoreTest, RefusedWritesStayReadableAndAreSavedByTheNextWrite) {
     ProgressStore store(file());
     store.set_int("cash", 5);
     store.set_string("name", "kes");
 
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_THROW(store.set_int("cash", 6), StoreError);
-    EXPECT_THROW(store.set_string("gold", "x"), StoreError);
-    EXPECT_THROW(store.remove("name"), StoreError);
-    EXPECT_EQ(store.get_int("cash"), 5);
-    EXPECT_FALSE(store.has("gold"));
-    EXPECT_EQ(store.get_string("name"), "kes");
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    LogCapture log;
+    {
+        OtherConnection other(file());
+        other.run("BEGIN IMMEDIATE");
+        EXPECT_FALSE(store.set_int("cash", 6));
+        EXPECT_FALSE(store.set_string("gold", "x"));
+        EXPECT_FALSE(store.remove("name"));
+        EXPECT_EQ(store.get_int("cash"), 6);
+        EXPECT_EQ(store.get_string("gold"), "x");
+        EXPECT_FALSE(store.has("name"));
+        EXPECT_EQ(store.unsaved_keys(), (std::vector<std::string>{"cash", "gold", "name"}));
+        EXPECT_EQ(store.unsaved_reason(), "database is locked");
+        EXPECT_EQ(ProgressStore::read_existing(file())->get_int("cash"), 5);
+        other.run("ROLLBACK");
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "Progress store " + file().string() +
+                                  ": cannot save \"cash\": database is locked; keeping it "
+                                  "unsaved and trying again later");
 
-    store.set_int("cash", 7);
-    EXPECT_EQ(ProgressStore(file()).get_int("cash"), 7);
+    EXPECT_TRUE(store.set_int("levels", 2));
+    EXPECT_TRUE(store.unsaved_keys().empty());
+    EXPECT_EQ(log.lines().back(), "Progress store " + file().string() + ": saved what was unsaved");
+    EXPECT_EQ(
+        ProgressStore(file()).entries(),
+        (std::vector<StoreEntry>{
+            {"cash", std::int64_t{6}}, {"gold", std::string("x")}, {"levels", std::int64_t{2}}}));
+}
+
+TEST_F(StoreTest, ASceneChangeRetriesWhatIsUnsaved) {
+    StoreSystem system(file());
+    {
+        OtherConnection other(file());
+        other.run("BEGIN IMMEDIATE");
+        EXPECT_FALSE(system.store().set_int("cash", 6));
+        system.scene_loaded();
+        EXPECT_EQ(system.store().unsaved_keys(), std::vector<std::string>{"cash"});
+        other.run("ROLLBACK");
+    }
+    system.scene_loaded();
+    EXPECT_TRUE(system.store().unsaved_keys().empty());
+    EXPECT_EQ(ProgressStore(file()).get_int("cash"), 6);
+}
+
+// What another process commits shows in the next read, without reopening.
+TEST_F(StoreTest, ReadsSeeAnotherConnectionsCommits) {
+    ProgressStore store(file());
+    store.set_int("cash", 5);
+    store.set_int("gold", 1);
+    OtherConnection other(file());
+    other.run("UPDATE entries SET value = 5000 WHERE key = 'cash'");
+    other.run("DELETE FROM entries WHERE key = 'gold'");
+    EXPECT_EQ(store.get_int("cash"), 5000);
+    EXPECT_FALSE(store.has("gold"));
+    EXPECT_EQ(store.entries(), (std::vector<StoreEntry>{{"cash", std::int64_t{5000}}}));
+}
+
+// A purchase: debit and unlock together, on the file's balance at the time of the purchase.
+bool buy(ProgressStore& store, std::int64_t price) {
+    bool bought = false;
+    store.transaction([&](StoreTransaction& t) {
+        const std::int64_t gold = t.get_int("gold");
+        if (gold < price)
+            return;
+        t.set_int("gold", gold - price);
+        t.set_int("rifle", 1);
+        bought = t.get_int("gold") == gold - price && t.has("rifle");
+    });
+    return bought;
+}
+
+TEST_F(StoreTest, ATransactionCommitsItsWritesTogetherOnTheFilesCurrentValues) {
+    ProgressStore store(file());
+    store.set_int("gold", 10);
+    OtherConnection other(file());
+    other.run("UPDATE entries SET value = 30 WHERE key = 'gold'");
+    EXPECT_TRUE(buy(store, 25));
+    EXPECT_EQ(ProgressStore(file()).entries(),
+              (std::vector<StoreEntry>{{"gold", std::int64_t{5}}, {"rifle", std::int64_t{1}}}));
+    EXPECT_FALSE(buy(store, 25));
+    EXPECT_EQ(store.get_int("gold"), 5);
+}
+
+TEST_F(StoreTest, ATransactionWhoseBodyThrowsChangesNothing) {
+    ProgressStore store(file());
+    store.set_int("gold", 10);
+    const auto failing = [](StoreTransaction& t) {
+        t.set_int("gold", 0);
+        t.set_int("rifle", 1);
+        t.set_float("volume", std::nan(""));
+    };
+    EXPECT_THROW(store.transaction(failing), StoreError);
+    EXPECT_EQ(store.entries(), (std::vector<StoreEntry>{{"gold", std::int64_t{10}}}));
+    EXPECT_TRUE(store.unsaved_keys().empty());
+    // The lock was given back: another connection can write at once.
+    OtherConnection other(file());
+    other.run("BEGIN IMMEDIATE; UPDATE entries SET value = 11; COMMIT");
+    EXPECT_EQ(store.get_int("gold"), 11);
+}
+
+// Refused as a whole, kept as a whole: a later save never writes the debit without the unlock.
+TEST_F(StoreTest, ARefusedTransactionIsKeptAndSavedWhole) {
+    ProgressStore store(file());
+    store.set_int("gold", 30);
+    {
+        OtherConnection other(file());
+        other.run("BEGIN IMMEDIATE");
+        EXPECT_FALSE(store.transaction([](StoreTransaction& t) {
+            t.set_int("gold", 5);
+            t.set_int("rifle", 1);
+        }));
+        EXPECT_EQ(store.unsaved_keys(), (std::vector<std::string>{"gold", "rifle"}));
+        other.run("ROLLBACK");
+    }
+    EXPECT_TRUE(store.retry_unsaved());
+    EXPECT_EQ(ProgressStore(file()).entries(),
+              (std::vector<StoreEntry>{{"gold", std::int64_t{5}}, {"rifle", std::int64_t{1}}}));
 }
 
 TEST_F(StoreTest, CreatesMissingParentFolders) {
