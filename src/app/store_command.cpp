@@ -2,9 +2,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/core/log.hpp"
 #include "platform/engine/store/progress_store.hpp"
 
 namespace kw::app {
+namespace {
+
+// The command reports a refused write itself, as its exit code and one line; the store's
+// "trying again later" line would promise what a command that ends cannot do.
+class SilenceLog {
+public:
+    SilenceLog() : previous_(engine::Log::stream()) { engine::Log::set_stream(nullptr); }
+    ~SilenceLog() { engine::Log::set_stream(previous_); }
+    SilenceLog(const SilenceLog&) = delete;
+    SilenceLog& operator=(const SilenceLog&) = delete;
+
+private:
+    std::ostream* previous_;
+};
+
+}  // namespace
 
 int run_store_command(const Options& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path file =
@@ -12,7 +29,12 @@ int run_store_command(const Options& options, std::ostream& out, std::ostream& e
     try {
         if (options.command == Command::StoreSet) {
             engine::ProgressStore store(file);
-            store.set_int(options.store_key, options.store_value);
+            const SilenceLog silence;
+            if (!store.set_int(options.store_key, options.store_value)) {
+                err << "kestrelwatch: Progress store " << file.string() << ": cannot save \""
+                    << options.store_key << "\": " << store.unsaved_reason() << '\n';
+                return 1;
+            }
             return 0;
         }
         // Looking must not create a store where there was none.
