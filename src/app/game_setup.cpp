@@ -56,7 +56,7 @@ std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::files
     register_all_types();
     mission::install_combat_hooks();
     auto e = std::make_unique<engine::Engine>(engine::EngineConfig{KESTREL_ASSET_DIR, seed});
-    e->add_system(std::make_unique<engine::StoreSystem>(save));
+    e->add_system(std::make_unique<engine::StoreSystem>(save, engine::StoreSystem::Owner::game));
     e->set_data_dir(save.parent_path());
     add_engine_systems(*e);
     e->add_system(std::make_unique<sdk::GamesService>(save.parent_path() / "games_service.json",

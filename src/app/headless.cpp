@@ -54,16 +54,31 @@ std::string mission_summary(engine::Engine& e, int kill_target) {
 
 }  // namespace
 
+bool save_before_exit(engine::ProgressStore& store, std::ostream& err) {
+    if (store.retry_unsaved())
+        return true;
+    err << "kestrelwatch: warning: could not save";
+    const char* separator = " \"";
+    for (const std::string& key : store.unsaved_keys()) {
+        err << separator << key << '"';
+        separator = ", \"";
+    }
+    err << " to " << store.path().string() << ": " << store.unsaved_reason() << '\n';
+    return false;
+}
+
 int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     LogTo log_to(out);
     const long frames = options.frames ? *options.frames
                         : options.seconds
                             ? static_cast<long>(std::lround(*options.seconds / kFrame))
                             : kDefaultFrames;
+    std::unique_ptr<engine::Engine> engine;
+    int code = 0;
     try {
         const std::filesystem::path save = options.save ? std::filesystem::path(*options.save)
                                                         : engine::ProgressStore::default_path();
-        auto engine = make_engine(options.seed, save, options.games_service, options.ads);
+        engine = make_engine(options.seed, save, options.games_service, options.ads);
         if (options.level) {
             // What the menu does before it loads a mission.
             state::flags.levelnum = *options.level;
@@ -97,14 +112,16 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
             out << ", level " << *options.level << mission_summary(*engine, kill_target);
         out << ", frames " << frames << ", game seconds " << seconds << ", seed " << options.seed
             << '\n';
-        return 0;
     } catch (const engine::SceneError& e) {
         err << e.what() << '\n';
-        return 2;
+        code = 2;
     } catch (const std::exception& e) {
         err << "kestrelwatch: " << e.what() << '\n';
-        return 1;
+        code = 1;
     }
+    if (engine != nullptr && !save_before_exit(engine::progress_store(*engine), err) && code == 0)
+        code = 1;
+    return code;
 }
 
 }  // namespace kw::app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace kw::app {
 namespace {
@@ -22,6 +23,57 @@ bool parse_double(const std::string& text, double& out) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// A headless run is at most this long (about 11.6 days of game time), so that every frame
+// count and press time stays far inside the numbers the runner counts with.
+constexpr double kMaxSeconds = 1e6;
+constexpr long kMaxFrames = 60'000'000;
+
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or code points
+// past U+10FFFF.
+bool valid_utf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t point = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            point = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            point = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            point = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::optional<OptionError> check_save(const std::string& path) {
+    if (path.empty())
+        return OptionError{"--save: the path is empty"};
+    return std::nullopt;
 }
 
 // "MODE" for both networks, or "primary=MODE,second=MODE" with either part left out.
@@ -77,8 +129,8 @@ const char* usage() {
            "  --ads MODE          how the local ad networks answer: fill (default), no-fill,\n"
            "                      fail, skip or never-answer; per network as\n"
            "                      primary=MODE,second=MODE\n"
-           "  --frames N          stop after N frames (headless)\n"
-           "  --seconds T         stop after T seconds of frames (headless)\n"
+           "  --frames N          stop after N frames (headless; at most 60000000)\n"
+           "  --seconds T         stop after T seconds of frames (headless; at most 1000000)\n"
            "  --seed S            seed of the game's random numbers (default 1)\n"
            "  --save PATH         progress store file (default:\n"
            "                      $XDG_DATA_HOME/kestrelwatch/progress.db)\n"
@@ -108,6 +160,8 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
             o.store_key = args[2];
             if (o.store_key.empty())
                 return OptionError{"store set: the key is empty"};
+            if (!valid_utf8(o.store_key))
+                return OptionError{"store set: the key is not valid UTF-8"};
             if (!parse_number(args[3], o.store_value)) {
                 return OptionError{"store set: VALUE must be an integer, got '" + args[3] + "'"};
             }
@@ -121,6 +175,8 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
             auto v = value_of();
             if (!v)
                 return OptionError{"--save: missing value"};
+            if (auto bad = check_save(*v))
+                return *bad;
             o.save = *v;
         }
         return o;
@@ -143,7 +199,7 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
                 const auto at = v->rfind('@');
                 double when = 0;
                 if (at == std::string::npos || at == 0 || !parse_double(v->substr(at + 1), when) ||
-                    when < 0) {
+                    when < 0 || when > kMaxSeconds) {
                     return OptionError{"--press: expected PATH@SECONDS, got '" + *v + "'"};
                 }
                 o.presses.emplace_back(v->substr(0, at), when);
@@ -179,17 +235,21 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
                 }
                 o.level = n;
             } else if (a == "--save") {
+                if (auto bad = check_save(*v))
+                    return *bad;
                 o.save = *v;
             } else if (a == "--frames") {
                 long n = 0;
-                if (!parse_number(*v, n) || n < 0) {
-                    return OptionError{"--frames: expected a count >= 0, got '" + *v + "'"};
+                if (!parse_number(*v, n) || n < 0 || n > kMaxFrames) {
+                    return OptionError{"--frames: expected a count from 0 to " +
+                                       std::to_string(kMaxFrames) + ", got '" + *v + "'"};
                 }
                 o.frames = n;
             } else if (a == "--seconds") {
                 double s = 0;
-                if (!parse_double(*v, s) || s < 0) {
-                    return OptionError{"--seconds: expected seconds >= 0, got '" + *v + "'"};
+                if (!parse_double(*v, s) || s < 0 || s > kMaxSeconds) {
+                    return OptionError{"--seconds: expected seconds from 0 to 1000000, got '" + *v +
+                                       "'"};
                 }
                 o.seconds = s;
             } else {

@@ -45,7 +45,8 @@ int run_store_command(const Options& options, std::ostream& out, std::ostream& e
                 std::visit([&](const auto& v) { all[e.key] = v; }, e.value);
             }
         }
-        out << all.dump(2) << '\n';
+        // Keys and texts are bytes as far as the file goes; what is not UTF-8 prints as U+FFFD.
+        out << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         return 0;
     } catch (const engine::StoreError& e) {
         err << "kestrelwatch: " << e.what() << '\n';

@@ -5,7 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <sqlite3.h>
+
+#include "app/headless.hpp"
 #include "app/program.hpp"
+#include "platform/engine/store/instance_lock.hpp"
 #include "platform/engine/store/progress_store.hpp"
 
 namespace kw::app {
@@ -76,7 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"store"}, "expected 'dump' or 'set'"},
                       BadLine{{"store", "set", "cash"}, "expected KEY and VALUE"},
                       BadLine{{"store", "set", "cash", "1.5"}, "must be an integer"},
-                      BadLine{{"store", "dump", "--save"}, "--save: missing value"}));
+                      BadLine{{"store", "dump", "--save"}, "--save: missing value"},
+                      BadLine{{"--headless", "--seconds", "1e300"}, "--seconds: expected seconds"},
+                      BadLine{{"--headless", "--seconds", "1e309"}, "--seconds: expected seconds"},
+                      BadLine{{"--headless", "--frames", "60000001"}, "--frames: expected a count"},
+                      BadLine{{"--headless", "--press", "A@1e300"}, "--press: expected"},
+                      BadLine{{"--headless", "--save", ""}, "--save: the path is empty"},
+                      BadLine{{"store", "dump", "--save", ""}, "--save: the path is empty"},
+                      BadLine{{"store", "set", "\xFF", "1"}, "not valid UTF-8"},
+                      BadLine{{"store", "set", "cash\xC3", "1"}, "not valid UTF-8"},
+                      BadLine{{"store", "set", "\xC0\xAF", "1"}, "not valid UTF-8"},
+                      BadLine{{"store", "set", "\xED\xA0\x80", "1"}, "not valid UTF-8"},
+                      BadLine{{"store", "set", "\xF4\x90\x80\x80", "1"}, "not valid UTF-8"}));
 
 TEST_F(Program, StoreDumpOfAMissingStorePrintsAnEmptyObjectAndCreatesNothing) {
     const std::string missing = (dir / "nested" / "none.db").string();
@@ -159,6 +174,78 @@ TEST_F(Program, HeadlessRunOfABadSceneExitsWithTwoAndOneLine) {
     const Outcome r = run({"--headless", "--scene", bad.string(), "--frames", "5", "--save", save});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, bad.string() + ": A: Nope: unknown component type\n");
+}
+
+// Whatever bytes the file holds under a key or in a text, dump prints valid JSON; a key the
+// command line accepts comes back as it was given.
+TEST_F(Program, StoreDumpPrintsAnyStoredBytesSafely) {
+    ASSERT_EQ(run({"store", "set", "caf\xC3\xA9 \xF0\x9F\x8E\xAF", "3", "--save", save}).code, 0);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "INSERT INTO entries VALUES (CAST(X'FF61' AS TEXT), 1), "
+                               "('name', CAST(X'6BC3' AS TEXT))",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const Outcome r = run({"store", "dump", "--save", save});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\n  \"caf\xC3\xA9 \xF0\x9F\x8E\xAF\": 3,\n  \"name\": \"k\xEF\xBF\xBD\",\n"
+              "  \"\xEF\xBF\xBD"
+              "a\": 1\n}\n");
+}
+
+// Another game holding the save: the game refuses with one line, the store commands still work.
+TEST_F(Program, ASecondGameOnTheSameSaveRefusesToStart) {
+    {
+        const engine::InstanceLock other_game(save);
+        const Outcome refused =
+            run({"--headless", "--scene", "Demo", "--frames", "5", "--save", save});
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(
+            refused.err,
+            "kestrelwatch: Another copy of the game is already running on the save " + save + "\n");
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(run({"store", "set", "TotalScore", "5000", "--save", save}).code, 0);
+        EXPECT_EQ(run({"store", "dump", "--save", save}).out, "{\n  \"TotalScore\": 5000\n}\n");
+    }
+    const Outcome r = run({"--headless", "--scene", "Demo", "--frames", "5", "--save", save});
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST_F(Program, StoreSetOfALockedStoreFailsWithOneLine) {
+    ASSERT_EQ(run({"store", "set", "TotalScore", "1", "--save", save}).code, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const Outcome r = run({"store", "set", "TotalScore", "2", "--save", save});
+    sqlite3_close(db);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "kestrelwatch: Progress store " + save +
+                         ": cannot save \"TotalScore\": database is locked\n");
+    EXPECT_EQ(run({"store", "dump", "--save", save}).out, "{\n  \"TotalScore\": 1\n}\n");
+}
+
+TEST_F(Program, LeavingWithUnsavedProgressWarnsWithOneLineNamingIt) {
+    engine::ProgressStore store(save);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.set_int("TotalScore", 300);
+    store.set_int("TotalGold", 1);
+    std::ostringstream err;
+    EXPECT_FALSE(save_before_exit(store, err));
+    EXPECT_EQ(err.str(), "kestrelwatch: warning: could not save \"TotalGold\", \"TotalScore\" to " +
+                             save + ": database is locked\n");
+    sqlite3_close(db);
+
+    std::ostringstream after;
+    EXPECT_TRUE(save_before_exit(store, after));
+    EXPECT_EQ(after.str(), "");
+    EXPECT_EQ(engine::ProgressStore(save).get_int("TotalScore"), 300);
 }
 
 }  // namespace

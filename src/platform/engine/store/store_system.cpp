@@ -4,6 +4,10 @@
 
 namespace kw::engine {
 
+StoreSystem::StoreSystem(std::filesystem::path file, Owner owner)
+    : lock_(owner == Owner::game ? std::optional<InstanceLock>(InstanceLock(file)) : std::nullopt),
+      store_(std::move(file)) {}
+
 ProgressStore& progress_store(Engine& engine) {
     auto* system = engine.system<StoreSystem>();
     if (system == nullptr)

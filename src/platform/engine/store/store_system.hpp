@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/system.hpp"
+#include "platform/engine/store/instance_lock.hpp"
 #include "platform/engine/store/progress_store.hpp"
 
 namespace kw::engine {
@@ -12,11 +14,15 @@ namespace kw::engine {
 // save what the file refused whenever a scene has loaded.
 class StoreSystem : public System {
 public:
-    explicit StoreSystem(std::filesystem::path file) : store_(std::move(file)) {}
+    // `game` is the one game on this save: the system then holds its InstanceLock, taken
+    // before the store is opened, and throws StoreError if another game holds it.
+    enum class Owner { any, game };
+    explicit StoreSystem(std::filesystem::path file, Owner owner = Owner::any);
     ProgressStore& store() { return store_; }
     void scene_loaded() override { store_.retry_unsaved(); }
 
 private:
+    std::optional<InstanceLock> lock_;
     ProgressStore store_;
 };
 
