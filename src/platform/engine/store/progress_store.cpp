@@ -22,24 +22,11 @@ std::optional<fs::path> absolute_from_environment(const char* name) {
     return path;
 }
 
-const StoreValue* find_in(const StoreEntries& entries, std::string_view key) {
+std::optional<StoreValue> find_in(const StoreEntries& entries, std::string_view key) {
     const auto found = entries.find(key);
-    return found == entries.end() ? nullptr : &found->second;
-}
-
-// Looks `key` up in pending changes: `decided` tells whether they hold it at all.
-const StoreValue* find_in(const StoreChanges& changes, std::string_view key, bool& decided) {
-    const auto found = changes.find(key);
-    decided = found != changes.end();
-    return decided && found->second ? &*found->second : nullptr;
-}
-
-void put(StoreChanges& changes, std::string_view key, std::optional<StoreValue> value) {
-    if (const auto found = changes.find(key); found != changes.end()) {
-        found->second = std::move(value);
-    } else {
-        changes.emplace(std::string(key), std::move(value));
-    }
+    if (found == entries.end())
+        return std::nullopt;
+    return found->second;
 }
 
 std::vector<std::string> keys_of(const StoreChanges& changes) {
@@ -72,11 +59,11 @@ std::string StoreTransaction::get_string(std::string_view key, std::string_view 
 }
 
 bool StoreTransaction::has(std::string_view key) const {
-    return find(key) != nullptr;
+    return find(key).has_value();
 }
 
 void StoreTransaction::set_int(std::string_view key, std::int64_t value) {
-    put(changes_, key, StoreValue(value));
+    combine(changes_, key, StoreValue(value));
 }
 
 void StoreTransaction::set_float(std::string_view key, double value) {
@@ -84,21 +71,24 @@ void StoreTransaction::set_float(std::string_view key, double value) {
         throw StoreError(describe(store_.path()) + ": cannot write \"" + std::string(key) +
                          "\": not a number");
     }
-    put(changes_, key, StoreValue(value));
+    combine(changes_, key, StoreValue(value));
 }
 
 void StoreTransaction::set_string(std::string_view key, std::string_view value) {
-    put(changes_, key, StoreValue(std::string(value)));
+    combine(changes_, key, StoreValue(std::string(value)));
 }
 
 void StoreTransaction::remove(std::string_view key) {
-    put(changes_, key, std::nullopt);
+    combine(changes_, key, StoreRemoval{});
 }
 
-const StoreValue* StoreTransaction::find(std::string_view key) const {
-    bool decided = false;
-    const StoreValue* value = find_in(changes_, key, decided);
-    return decided ? value : store_.find(key);
+void StoreTransaction::add_int(std::string_view key, std::int64_t amount) {
+    combine(changes_, key, StoreAddition{amount});
+}
+
+std::optional<StoreValue> StoreTransaction::find(std::string_view key) const {
+    const auto found = changes_.find(key);
+    return found == changes_.end() ? store_.find(key) : resolve(found->second, store_.find(key));
 }
 
 ProgressStore::ProgressStore(fs::path file)
@@ -151,10 +141,10 @@ void ProgressStore::refresh() const {
     }
 }
 
-const StoreValue* ProgressStore::find(std::string_view key) const {
-    bool decided = false;
-    const StoreValue* value = find_in(unsaved_, key, decided);
-    return decided ? value : find_in(entries_, key);
+std::optional<StoreValue> ProgressStore::find(std::string_view key) const {
+    const auto found = unsaved_.find(key);
+    return found == unsaved_.end() ? find_in(entries_, key)
+                                   : resolve(found->second, find_in(entries_, key));
 }
 
 std::int64_t ProgressStore::get_int(std::string_view key, std::int64_t fallback) const {
@@ -174,7 +164,7 @@ std::string ProgressStore::get_string(std::string_view key, std::string_view fal
 
 bool ProgressStore::has(std::string_view key) const {
     refresh();
-    return find(key) != nullptr;
+    return find(key).has_value();
 }
 
 bool ProgressStore::transaction(const std::function<void(StoreTransaction&)>& body) {
@@ -197,11 +187,13 @@ bool ProgressStore::transaction(const std::function<void(StoreTransaction&)>& bo
     }
 
     StoreChanges all = unsaved_;
-    for (auto& [key, value] : changes.changes_)
-        put(all, key, std::move(value));
+    for (auto& [key, change] : changes.changes_)
+        combine(all, key, std::move(change));
     if (locked) {
-        if (write_to_file(all, reason)) {
-            apply_changes(all, entries_);
+        // Additions land on the values just reloaded under the lock.
+        const StoreWrites writes = resolve_all(all, entries_);
+        if (write_to_file(writes, reason)) {
+            apply_writes(writes, entries_);
             if (!unsaved_.empty())
                 log(describe(path_) + ": saved what was unsaved");
             unsaved_.clear();
@@ -219,9 +211,9 @@ bool ProgressStore::transaction(const std::function<void(StoreTransaction&)>& bo
     return unsaved_.empty();
 }
 
-bool ProgressStore::write_to_file(const StoreChanges& changes, std::string& reason) {
+bool ProgressStore::write_to_file(const StoreWrites& writes, std::string& reason) {
     store_detail::Connection& connection = *connection_;
-    if (!store_detail::write_changes(connection, changes) ||
+    if (!store_detail::write_all(connection, writes) ||
         !store_detail::run(connection.commit.get())) {
         reason = store_detail::last_error(connection);
         return false;
@@ -259,7 +251,7 @@ std::vector<std::string> ProgressStore::unsaved_keys() const {
 std::vector<StoreEntry> ProgressStore::entries() const {
     refresh();
     StoreEntries all = entries_;
-    apply_changes(unsaved_, all);
+    apply_writes(resolve_all(unsaved_, entries_), all);
     std::vector<StoreEntry> result;
     result.reserve(all.size());
     for (auto& [key, value] : all)

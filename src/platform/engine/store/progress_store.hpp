@@ -35,11 +35,15 @@ public:
     void set_float(std::string_view key, double value);
     void set_string(std::string_view key, std::string_view value);
     void remove(std::string_view key);
+    // Adds `amount` to the integer entry (absent counts as 0, a float as its integer part),
+    // saturating at the int64 limits. Kept as an addition, not as the sum: if the file refuses
+    // it and another process adds to the same key before it is saved, both additions count.
+    void add_int(std::string_view key, std::int64_t amount);
 
 private:
     friend class ProgressStore;
     explicit StoreTransaction(const ProgressStore& store) : store_(store) {}
-    const StoreValue* find(std::string_view key) const;
+    std::optional<StoreValue> find(std::string_view key) const;
 
     const ProgressStore& store_;
     StoreChanges changes_;
@@ -53,7 +57,8 @@ private:
 // Writes never throw for a file that refuses them (full disk, I/O error, a lock held too long):
 // the change is kept in memory as unsaved, reads see it, one line is logged, and every later
 // write or retry_unsaved() tries to save it again together with the new change. They return
-// whether the change reached the file.
+// whether the change reached the file. Unsaved values overwrite what the file holds once they
+// are saved; unsaved additions (StoreTransaction::add_int) are added to it.
 //
 // Durability: WAL journal with synchronous=NORMAL, one transaction per write. A write returns
 // true once its WAL frame is in the operating system's cache, so killing the process at any
@@ -100,9 +105,8 @@ public:
     // purchase's debit and unlock, or a reward and its "paid" mark:
     //
     //     store.transaction([&](StoreTransaction& t) {
-    //         const auto gold = t.get_int("TotalGold");
-    //         if (gold < price) return;  // writes nothing
-    //         t.set_int("TotalGold", gold - price);
+    //         if (t.get_int("TotalGold") < price) return;  // writes nothing
+    //         t.add_int("TotalGold", -price);
     //         t.set_int("M4Unlocked", 1);
     //     });
     //
@@ -136,11 +140,11 @@ private:
     friend class StoreTransaction;
 
     ProgressStore(std::filesystem::path file, store_detail::OpenMode mode);
-    // The entry as the game sees it: unsaved changes first, then the file's copy.
-    const StoreValue* find(std::string_view key) const;
+    // The entry as the game sees it: the file's copy with the unsaved changes on top.
+    std::optional<StoreValue> find(std::string_view key) const;
     // Reloads the memory copy if another connection changed the file.
     void refresh() const;
-    bool write_to_file(const StoreChanges& changes, std::string& reason);
+    bool write_to_file(const StoreWrites& writes, std::string& reason);
 
     std::filesystem::path path_;
     std::unique_ptr<store_detail::Connection> connection_;

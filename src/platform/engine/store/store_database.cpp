@@ -101,8 +101,8 @@ bool run(sqlite3_stmt* statement) {
     return step_once(statement, SQLITE_OK);
 }
 
-bool write_changes(Connection& connection, const StoreChanges& changes) {
-    for (const auto& [key, value] : changes) {
+bool write_all(Connection& connection, const StoreWrites& writes) {
+    for (const auto& [key, value] : writes) {
         sqlite3_stmt* statement = value ? connection.upsert.get() : connection.remove.get();
         int code = bind_text(statement, 1, key);
         if (code == SQLITE_OK && value)

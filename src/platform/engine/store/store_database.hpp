@@ -51,8 +51,8 @@ std::optional<StoreEntries> load_entries(Connection& connection);
 
 // Runs a statement without results once and resets it; false on failure.
 bool run(sqlite3_stmt* statement);
-// Writes `changes` inside the connection's open transaction; false on failure.
-bool write_changes(Connection& connection, const StoreChanges& changes);
+// Writes `writes` inside the connection's open transaction; false on failure.
+bool write_all(Connection& connection, const StoreWrites& writes);
 // Rolls back the connection's transaction if one is open.
 void roll_back(Connection& connection);
 std::string last_error(const Connection& connection);

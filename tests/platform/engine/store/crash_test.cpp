@@ -15,15 +15,18 @@ namespace kw::engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Child;
+using testing::read_acks;
+using testing::start;
 using testing::StoreTest;
+using testing::wait_for;
 
 std::string key(std::int32_t index) {
     return "k" + std::to_string(index);
 }
 
-// The children run plain code only and leave through _exit, so gtest's state in the copied
-// process is never touched. Each writes key i = i from `first` on and sends i + 1 down the
-// pipe once the write has returned.
+// Each child writes key i = i from `first` on and sends i + 1 down the pipe once the write has
+// returned.
 enum ChildExit {
     kOpenFailed = 1,
     kPipeFailed = 2,
@@ -86,40 +89,6 @@ enum ChildExit {
     } catch (...) {
         _exit(kOpenFailed);
     }
-}
-
-struct Child {
-    pid_t pid;
-    int acks;  // read end of the pipe
-};
-
-template <typename Body>
-Child start(Body body) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        body(fds[1]);
-    }
-    close(fds[1]);
-    return {pid, fds[0]};
-}
-
-// Reads acknowledgements until `until` (or the pipe closes); returns the last one.
-std::int32_t read_acks(const Child& child, std::int32_t until) {
-    std::int32_t last = 0;
-    std::int32_t value = 0;
-    while (last < until && read(child.acks, &value, sizeof value) == sizeof value)
-        last = value;
-    return last;
-}
-
-int wait_for(Child& child) {
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    close(child.acks);
-    return status;
 }
 
 // Every acknowledged key is there with its value, and anything beyond is an intact in-flight

@@ -277,6 +277,26 @@ TEST_F(StoreTest, ATransactionWhoseBodyThrowsChangesNothing) {
     EXPECT_EQ(store.get_int("gold"), 11);
 }
 
+// A balance change the file refused stays an addition: what another process adds meanwhile
+// counts too, in the reads while it is unsaved and on the file once it is saved.
+TEST_F(StoreTest, AnUnsavedAdditionKeepsWhatAnotherProcessAdded) {
+    ProgressStore store(file());
+    store.set_int("cash", 5);
+    OtherConnection other(file());
+    other.run("BEGIN IMMEDIATE; UPDATE entries SET value = value + 50");
+    EXPECT_FALSE(store.transaction([](StoreTransaction& t) { t.add_int("cash", 100); }));
+    EXPECT_EQ(store.get_int("cash"), 105);
+    other.run("COMMIT");
+    EXPECT_EQ(store.get_int("cash"), 155);
+    EXPECT_TRUE(store.transaction([](StoreTransaction& t) {
+        t.add_int("cash", 1);
+        t.add_int("cash", 2);
+        EXPECT_EQ(t.get_int("cash"), 158);
+    }));
+    EXPECT_EQ(ProgressStore(file()).get_int("cash"), 158);
+    EXPECT_TRUE(store.unsaved_keys().empty());
+}
+
 // Refused as a whole, kept as a whole: a later save never writes the debit without the unlock.
 TEST_F(StoreTest, ARefusedTransactionIsKeptAndSavedWhole) {
     ProgressStore store(file());
