@@ -99,14 +99,15 @@ TEST_F(StoreOps, AddIntFromSeveralProcessesAtOnceLosesNoChange) {
     engine::ProgressStore(file).set_int(keys::kTotalScore, 0);
     constexpr int kProcesses = 4;
     constexpr int kChanges = 100;
+    // A change that met the lock held too long is saved by a later one or the last retry.
     const auto add_all = [&](engine::ProgressStore& store) {
-        bool saved = true;
         for (int i = 0; i < kChanges; ++i) {
             add_int(store, keys::kTotalScore, 1);
             add_int(store, keys::kTotalGold, 2);
-            saved = saved && store.unsaved_keys().empty();
         }
-        return saved;
+        for (int retry = 0; retry < 20 && !store.retry_unsaved(); ++retry) {
+        }
+        return store.unsaved_keys().empty();
     };
     std::vector<pid_t> children;
     for (int p = 0; p < kProcesses; ++p) {
