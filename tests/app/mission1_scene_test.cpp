@@ -131,5 +131,36 @@ TEST_F(Mission1Scene, TheWaveModeOpensItsArenaAndEndsInTheFailurePanelWhenThePla
     EXPECT_EQ(flags.deathcount, 100000);
 }
 
+// Everything a city stands with on the soldiers' sight layer, so a building hides a player
+// behind it; the ground between is one street network on the navigation mesh.
+int scenery_boxes(const engine::Transform& t) {
+    int count = t.game_object().layer() == 10 ? 1 : 0;
+    for (const engine::Transform* child : t.children())
+        count += scenery_boxes(*child);
+    return count;
+}
+
+TEST_F(Mission1Scene, EachCityIsSceneryOnTheSightLayerWithStreetsOnTheNavigationMesh) {
+    struct Case {
+        int level;
+        const char* city;
+        const char* start;
+    };
+    for (const Case& c : {Case{1, "City1", "Missions/Mission1/Start"},
+                          Case{12, "City2", "Missions/Mission12/Start"}}) {
+        SCOPED_TRACE(c.city);
+        start_level(c.level);
+        EXPECT_TRUE(object(c.city).active_self());
+        EXPECT_GT(scenery_boxes(object(c.city).transform()), 300);
+        // From the middle of the city to a start marker at its edge, through the streets.
+        const glm::vec3 from(0.0f, 0.0f, -60.0f);
+        const glm::vec3 to = object(c.start).transform().position() - glm::vec3(0, 1, 0);
+        const std::vector<glm::vec3> path = navigation->mesh().find_path(from, to);
+        ASSERT_FALSE(path.empty());
+        EXPECT_LT(glm::length(path.back() - to), 1.0f);
+        EXPECT_GT(path.size(), 2u) << "the way bends round buildings";
+    }
+}
+
 }  // namespace
 }  // namespace kw::app
