@@ -1,6 +1,9 @@
 #include "app/game_setup.hpp"
 
+#include <ctime>
+
 #include "app/demo_components.hpp"
+#include "menu/menu_types.hpp"
 #include "mission/combat_hooks.hpp"
 #include "mission/mission_types.hpp"
 #include "platform/engine/animation/animation_system.hpp"
@@ -20,11 +23,28 @@
 #include "platform/sdk/games_service.hpp"
 #include "platform/sdk/primary_ads.hpp"
 #include "platform/sdk/push_service.hpp"
+#include "platform/sdk/rewards_package.hpp"
 #include "platform/sdk/second_ads.hpp"
+#include "platform/sdk/share_service.hpp"
 #include "player/player_types.hpp"
 #include "services/services_types.hpp"
 
 namespace kw::app {
+namespace {
+
+// Noon of `day` in local time, so that the local date is that day whatever the time zone.
+std::chrono::system_clock::time_point local_noon(std::chrono::sys_days day) {
+    const std::chrono::year_month_day date{day};
+    std::tm local{};
+    local.tm_year = static_cast<int>(date.year()) - 1900;
+    local.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+    local.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
+}  // namespace
 
 void register_all_types() {
     engine::register_physics_types();
@@ -37,6 +57,7 @@ void register_all_types() {
     services::register_services_types();
     player::register_player_types();
     mission::register_mission_types();
+    menu::register_menu_types();
     register_demo_types();
 }
 
@@ -52,7 +73,8 @@ void add_engine_systems(engine::Engine& e) {
 
 std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::filesystem::path& save,
                                             sdk::GamesServiceBehaviour games_service,
-                                            sdk::AdScripts ads) {
+                                            sdk::AdScripts ads,
+                                            std::optional<std::chrono::sys_days> rewards_date) {
     register_all_types();
     mission::install_combat_hooks();
     auto e = std::make_unique<engine::Engine>(engine::EngineConfig{KESTREL_ASSET_DIR, seed});
@@ -68,6 +90,17 @@ std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::files
     second.behaviour = ads.second;
     e->add_system(std::make_unique<sdk::SecondAds>(*e, second));
     e->add_system(std::make_unique<sdk::PushService>(*e, save.parent_path() / "notifications.log"));
+    sdk::RewardsClock clock;
+    if (rewards_date) {
+        clock = [start = local_noon(*rewards_date), raw = e.get()] {
+            return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                               std::chrono::duration<double>(raw->time().unscaled_time));
+        };
+    }
+    e->add_system(std::make_unique<sdk::RewardsPackage>(save.parent_path() / "rewards.json",
+                                                        sdk::RewardsPackage::default_config(),
+                                                        std::move(clock)));
+    e->add_system(std::make_unique<sdk::ShareService>(sdk::ShareService::Mode::headless));
     return e;
 }
 

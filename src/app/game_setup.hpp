@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/sdk/ad_script.hpp"
@@ -16,13 +18,15 @@ void register_all_types();
 void add_engine_systems(engine::Engine& engine);
 
 // An engine over the game's assets with every system the scenes rely on. The progress store is
-// `save`; the games service keeps its own file and the push service its notification log beside
-// it, and relative file paths of the game land in the save's folder. The service stand-ins
-// answer as scripted. The engine is the one game on `save`: throws StoreError if another game
-// has it open.
+// `save`; the games service and the rewards package keep their own files and the push service
+// its notification log beside it, and relative file paths of the game land in the save's
+// folder. The service stand-ins answer as scripted. With `rewards_date` the rewards package's
+// clock starts at noon (local time) of that day and runs with the engine's unscaled time,
+// instead of following the system clock. Links and sharing are log lines. The engine is the one
+// game on `save`: throws StoreError if another game has it open.
 std::unique_ptr<engine::Engine> make_engine(
     std::uint64_t seed, const std::filesystem::path& save,
     sdk::GamesServiceBehaviour games_service = sdk::GamesServiceBehaviour::succeed,
-    sdk::AdScripts ads = {});
+    sdk::AdScripts ads = {}, std::optional<std::chrono::sys_days> rewards_date = std::nullopt);
 
 }  // namespace kw::app

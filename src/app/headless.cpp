@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr long kDefaultFrames = 300;
+constexpr const char* kMissionScene = "Mission1";
 
 // Points the log at a stream for the life of the run.
 class LogTo {
@@ -78,19 +79,25 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     try {
         const std::filesystem::path save = options.save ? std::filesystem::path(*options.save)
                                                         : engine::ProgressStore::default_path();
-        engine = make_engine(options.seed, save, options.games_service, options.ads);
+        engine = make_engine(options.seed, save, options.games_service, options.ads,
+                             options.rewards_date);
         if (options.level) {
             // What the menu does before it loads a mission.
             state::flags.levelnum = *options.level;
             state::flags.deathcount = mission::KillTarget(*options.level);
         }
-        const std::string scene = !options.scene.empty() ? options.scene
-                                  : options.level        ? "Mission1"
-                                                         : "Demo";
-        engine->load_scene_now(scene);
+        if (!options.scene.empty())
+            engine->load_scene_now(options.scene);
+        else if (options.level)
+            engine->load_scene_now(kMissionScene);
+        else
+            engine->load_scene_now(engine->build_list().name_at(0));
         auto presses = options.presses;
         int kill_target = state::flags.deathcount;
-        for (long i = 0; i < frames; ++i) {
+        // As the mission's set-up leaves it: after the first frame of each scene.
+        bool first_frame_of_scene = true;
+        long ran = 0;
+        for (; ran < frames && !engine->quit_requested(); ++ran) {
             // A press is a click of this frame, handled where the window's clicks are. One per
             // frame, in the order given: game time stands still while paused, so "pause, then
             // resume" at one time must still come in two frames.
@@ -101,16 +108,21 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
                     break;
                 }
             }
+            const std::string before = engine->scene_name();
             engine->frame(kFrame);
-            if (i == 0)
-                kill_target = state::flags.deathcount;  // as the set-up left it
+            if (first_frame_of_scene)
+                kill_target = state::flags.deathcount;
+            first_frame_of_scene = engine->scene_name() != before;
         }
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", engine->time().time);
+        if (engine->quit_requested())
+            out << "The game quit.\n";
         out << "Summary: scene " << engine->scene_name();
-        if (options.level)
-            out << ", level " << *options.level << mission_summary(*engine, kill_target);
-        out << ", frames " << frames << ", game seconds " << seconds << ", seed " << options.seed
+        const bool in_mission = options.level || engine->scene_name() == kMissionScene;
+        if (in_mission)
+            out << ", level " << state::flags.levelnum << mission_summary(*engine, kill_target);
+        out << ", frames " << ran << ", game seconds " << seconds << ", seed " << options.seed
             << '\n';
     } catch (const engine::SceneError& e) {
         err << e.what() << '\n';

@@ -103,6 +103,22 @@ std::optional<sdk::AdScripts> parse_ads(const std::string& text) {
     return scripts;
 }
 
+// YYYY-MM-DD, a real calendar date.
+std::optional<std::chrono::sys_days> parse_date(const std::string& text) {
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
+        !parse_number(text.substr(0, 4), year) || !parse_number(text.substr(5, 2), month) ||
+        !parse_number(text.substr(8, 2), day))
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
+                                           std::chrono::day(day)};
+    if (!date.ok())
+        return std::nullopt;
+    return std::chrono::sys_days(date);
+}
+
 }  // namespace
 
 const char* usage() {
@@ -110,8 +126,7 @@ const char* usage() {
            "  kestrelwatch [--headless] [--scene NAME_OR_FILE] [--level N] [--frames N | --seconds "
            "T]\n"
            "               [--press PATH@SECONDS]... [--games-service MODE] [--ads MODE]\n"
-           "               [--seed S]\n"
-           "               [--save PATH]\n"
+           "               [--rewards-date YYYY-MM-DD] [--seed S] [--save PATH]\n"
            "  kestrelwatch store dump [--save PATH]\n"
            "  kestrelwatch store set KEY VALUE [--save PATH]\n"
            "  kestrelwatch --help\n"
@@ -119,7 +134,7 @@ const char* usage() {
            "Options:\n"
            "  --headless          run without a window, 1/60 s per frame, log to standard output\n"
            "  --scene NAME|FILE   scene of the build list, or a scene file (default: Mission1\n"
-           "                      with --level, else Demo)\n"
+           "                      with --level, else the first of the build list, the menu)\n"
            "  --level N           mission level to play: 1-20, or 22 for the wave mode\n"
            "  --press PATH@T      press the button at object PATH at T seconds of game time\n"
            "                      (headless; may be repeated; presses due together go one\n"
@@ -129,6 +144,8 @@ const char* usage() {
            "  --ads MODE          how the local ad networks answer: fill (default), no-fill,\n"
            "                      fail, skip or never-answer; per network as\n"
            "                      primary=MODE,second=MODE\n"
+           "  --rewards-date D    the daily rewards' clock starts at noon of local date D\n"
+           "                      (YYYY-MM-DD) and runs with the game, not the system clock\n"
            "  --frames N          stop after N frames (headless; at most 60000000)\n"
            "  --seconds T         stop after T seconds of frames (headless; at most 1000000)\n"
            "  --seed S            seed of the game's random numbers (default 1)\n"
@@ -189,7 +206,7 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
             o.headless = true;
         } else if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--seed" ||
                    a == "--save" || a == "--press" || a == "--level" || a == "--games-service" ||
-                   a == "--ads") {
+                   a == "--ads" || a == "--rewards-date") {
             auto v = value_of();
             if (!v)
                 return OptionError{a + ": missing value"};
@@ -228,6 +245,12 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
                         *v + "'"};
                 }
                 o.ads = *scripts;
+            } else if (a == "--rewards-date") {
+                o.rewards_date = parse_date(*v);
+                if (!o.rewards_date) {
+                    return OptionError{"--rewards-date: expected a date YYYY-MM-DD, got '" + *v +
+                                       "'"};
+                }
             } else if (a == "--level") {
                 int n = 0;
                 if (!parse_number(*v, n)) {

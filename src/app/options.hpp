@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct Options {
     sdk::GamesServiceBehaviour games_service = sdk::GamesServiceBehaviour::succeed;
     // How the two ad network stand-ins answer.
     sdk::AdScripts ads;
+    // The local date the rewards package's clock starts on, instead of the system clock.
+    std::optional<std::chrono::sys_days> rewards_date;
     std::string store_key;
     std::int64_t store_value = 0;
 };

@@ -1,0 +1,332 @@
+#include "menu/ui_manager.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "mission/kill_target.hpp"
+#include "platform/engine/audio/audio_source_component.hpp"
+#include "platform/engine/audio/audio_system.hpp"
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/game_object.hpp"
+#include "platform/engine/store/store_system.hpp"
+#include "platform/engine/ui/button.hpp"
+#include "platform/engine/ui/graphic.hpp"
+#include "platform/sdk/share_service.hpp"
+#include "services/achievement_catalogue.hpp"
+#include "services/games_service_ids.hpp"
+#include "services/play_services_script.hpp"
+#include "state/flags.hpp"
+#include "state/keys.hpp"
+
+namespace kw::menu {
+namespace {
+
+using state::flags;
+namespace keys = state::keys;
+
+constexpr std::size_t kMainMenu = 0;
+constexpr std::size_t kArmoury = 1;
+constexpr std::size_t kMissionChoice = 2;
+constexpr std::size_t kFirstLevelPage = 3;
+constexpr std::size_t kSecondLevelPage = 4;
+constexpr std::size_t kLevelPanel5 = 5;
+constexpr std::size_t kLevelPanel6 = 6;
+constexpr std::size_t kQuitConfirmation = 8;
+constexpr std::size_t kLoading = 9;
+constexpr std::size_t kSettings = 10;
+constexpr std::size_t kMedicShop = 11;
+constexpr std::size_t kOverlay = 12;
+constexpr std::size_t kSecondOverlay = 13;
+constexpr std::size_t kDailyReward = 14;
+
+constexpr double kLoadingDelay = 5.0;
+constexpr int kWaveMode = 22;
+// "levels" and levelnum above this are no missions of the menu.
+constexpr int kHighestLevel = 30;
+constexpr std::string_view kMissionScene = "Mission1";
+constexpr std::string_view kShareTitle = "Kestrelwatch";
+
+constexpr int kSoundNeverChosen = 0;
+constexpr int kSoundOff = 2;
+constexpr int kSoundOn = 3;
+constexpr int kFirstWeaponCode = 2;
+constexpr int kDefaultsStored = 2;
+constexpr int kUnlocked = 2;
+
+bool all_unlocked(const engine::ProgressStore& store) {
+    return std::all_of(keys::kWeaponUnlockKeys.begin(), keys::kWeaponUnlockKeys.end(),
+                       [&](std::string_view k) { return store.get_int(k) == kUnlocked; });
+}
+
+bool any_unlocked(const engine::ProgressStore& store) {
+    return std::any_of(keys::kWeaponUnlockKeys.begin(), keys::kWeaponUnlockKeys.end(),
+                       [&](std::string_view k) { return store.get_int(k) == kUnlocked; });
+}
+
+void set_label(const UIManager::TextRef& label, std::int64_t value) {
+    if (engine::Text* t = label.get())
+        t->set_text(std::to_string(value));
+}
+
+}  // namespace
+
+void UIManager::start() {
+    request_achievements();
+    engine::ProgressStore& store = engine::progress_store(engine());
+    services::playServicesScript::AddScoreToLeaderboard(
+        engine(), std::string(services::games_service_id(services::kLeaderboardSniperMasters)),
+        store.get_int(keys::kTotalScore));
+    if (store.get_int(keys::kNoGun) <= 1) {
+        store.set_int(keys::kSMG, kFirstWeaponCode);
+        store.set_int(keys::kSniper, kFirstWeaponCode);
+        store.set_int(keys::kNoGun, kDefaultsStored);
+    }
+    if (flags.lvlcom) {
+        flags.lvlcom = false;
+        set_panels({kMainMenu, kArmoury}, false);
+        set_panels({kMissionChoice}, true);
+        set_panels({kSecondOverlay}, false);
+    }
+    set_up_sound();
+    show_markers();
+    write_balances();
+}
+
+void UIManager::request_achievements() {
+    const engine::ProgressStore& store = engine::progress_store(engine());
+    const std::int64_t cash = store.get_int(keys::kTotalScore);
+    struct Rule {
+        std::string_view name;
+        bool holds;
+    };
+    const Rule rules[] = {
+        {keys::kAchievement2000Score, cash >= 2000},
+        {keys::kAchievementAllWeaponUnlock, all_unlocked(store)},
+        {services::kAchievementFirst3Levels, store.get_int(keys::kLevels) >= 3},
+        {keys::kAchievementFirstWeaponUnlock, any_unlocked(store)},
+        {keys::kAchievement50000Score, cash >= 50000},
+    };
+    for (const Rule& rule : rules) {
+        if (!rule.holds)
+            continue;
+        const services::Achievement* achievement = services::find_achievement(rule.name);
+        if (achievement != nullptr && achievement->keyed && store.get_int(rule.name) > 0)
+            continue;
+        services::playServicesScript::UnlockAchievement(
+            engine(), std::string(services::games_service_id(rule.name)));
+    }
+}
+
+void UIManager::set_up_sound() {
+    const auto stored = engine::progress_store(engine()).get_int(keys::kSound);
+    if (stored == kSoundNeverChosen || stored == kSoundOn) {
+        if (auto* audio = engine().system<engine::AudioSystem>())
+            audio->set_paused(false);
+        set_sound_switch(true);
+    } else if (stored == kSoundOff) {
+        if (auto* audio = engine().system<engine::AudioSystem>())
+            audio->set_paused(true);
+        set_sound_switch(false);
+    }
+}
+
+void UIManager::set_sound_switch(bool playing) {
+    if (SoundBtn.size() > 1) {
+        show(SoundBtn[playing ? 1 : 0], false);
+        show(SoundBtn[playing ? 0 : 1], true);
+    }
+}
+
+void UIManager::show_markers() {
+    const engine::ProgressStore& store = engine::progress_store(engine());
+    for (const ArmouryWeapon& w : armoury_catalogue()) {
+        if (w.unlock_key.empty() || store.get_int(w.unlock_key) <= 1)
+            continue;
+        show(marker(w.family, w.marker), false);
+        show(marker(w.family, w.marker + 1), true);
+    }
+}
+
+void UIManager::write_balances() {
+    const engine::ProgressStore& store = engine::progress_store(engine());
+    write_currency(true, store.get_int(keys::kTotalGold));
+    write_currency(false, store.get_int(keys::kTotalScore));
+}
+
+void UIManager::write_currency(bool gold, std::int64_t value) {
+    const std::array<const TextRef*, 3> cash{&TotalScore, &TotalScore1, &TotalScore2};
+    const std::array<const TextRef*, 3> golds{&TotalGold, &TotalGold1, &TotalGold2};
+    for (const TextRef* label : gold ? golds : cash)
+        set_label(*label, value);
+}
+
+void UIManager::update() {
+    set_label(MedicText, engine::progress_store(engine()).get_int(keys::kMedic));
+    write_balances();
+    refresh_levels();
+}
+
+void UIManager::refresh_levels() {
+    const std::int64_t levels = engine::progress_store(engine()).get_int(keys::kLevels);
+    if (levels > kHighestLevel)
+        return;
+    const bool first_page = panel_shown(kFirstLevelPage);
+    const bool second_page = panel_shown(kSecondLevelPage);
+    for (std::int64_t j = 0; j <= levels; ++j) {
+        const bool on_page =
+            (first_page && j >= 1 && j <= 10) || (second_page && j >= 10 && j <= 19);
+        if (!on_page || static_cast<std::size_t>(j) >= LevelsBtn.size())
+            continue;
+        if (engine::Button* b = LevelsBtn[static_cast<std::size_t>(j)].get())
+            b->interactable = true;
+    }
+}
+
+void UIManager::level(int btn) {
+    flags.levelnum = btn;
+    invoke("loading", kLoadingDelay);
+    set_panels({kLoading}, true);
+    set_panels(
+        {kFirstLevelPage, kSecondLevelPage, kLevelPanel5, kLevelPanel6, kOverlay, kSecondOverlay},
+        false);
+    flags.deathcount = mission::KillTarget(flags.levelnum);
+}
+
+void UIManager::Mission(const std::string& btn) {
+    if (btn == "Mission1" || btn == "Mission2") {
+        set_panels({kMissionChoice}, false);
+        set_panels({btn == "Mission1" ? kFirstLevelPage : kSecondLevelPage}, true);
+        set_panels({kOverlay, kSecondOverlay}, false);
+    } else if (btn == "Mission3") {
+        flags.levelnum = kWaveMode;
+        invoke("loading", kLoadingDelay);
+        set_panels({kLoading}, true);
+    }
+}
+
+void UIManager::loading() {
+    set_panels({kSecondOverlay}, false);
+    if (flags.levelnum <= kHighestLevel)
+        engine().load_scene(kMissionScene);
+}
+
+void UIManager::Menubtnz(const std::string& btn) {
+    if (btn == "Mission") {
+        set_panels({kMainMenu}, false);
+        set_panels({kArmoury}, true);
+        set_panels({kSecondOverlay}, false);
+    } else if (btn == "Weapon") {
+        set_panels({kMainMenu}, false);
+        set_panels({kArmoury}, true);
+        set_panels({kOverlay, kSecondOverlay}, false);
+    } else if (btn == "share") {
+        sdk::share_service(engine()).share(kShareTitle, storeUrl);
+    } else if (btn == "more") {
+        sdk::share_service(engine()).open_url(developerUrl);
+    }
+}
+
+void UIManager::Back(const std::string& btn) {
+    if (btn == "back") {
+        set_panels({kArmoury, kMissionChoice}, false);
+        set_panels({kMainMenu, kOverlay, kSecondOverlay}, true);
+    } else if (btn == "back1") {
+        set_panels({kMissionChoice}, false);
+        set_panels({kArmoury}, true);
+        set_panels({kOverlay, kSecondOverlay}, false);
+    } else if (btn == "back2") {
+        set_panels({kFirstLevelPage, kSecondLevelPage, kLevelPanel5, kLevelPanel6}, false);
+        set_panels({kMissionChoice}, true);
+        set_panels({kOverlay, kSecondOverlay}, false);
+    } else if (btn == "Yes") {
+        engine().quit();
+    } else if (btn == "No") {
+        set_panels({kQuitConfirmation}, false);
+        set_panels({kMainMenu, kOverlay}, true);
+    }
+}
+
+void UIManager::quitbtn() {
+    set_panels({kMainMenu}, false);
+    set_panels({kQuitConfirmation}, true);
+    set_panels({kOverlay}, false);
+}
+
+void UIManager::sound(const std::string& btn) {
+    if (btn != "Soundon" && btn != "Soundoff")
+        return;
+    const bool playing = btn == "Soundoff";
+    if (auto* audio = engine().system<engine::AudioSystem>())
+        audio->set_paused(!playing);
+    set_sound_switch(playing);
+    engine::progress_store(engine()).set_int(keys::kSound, playing ? kSoundOn : kSoundOff);
+}
+
+void UIManager::Easy() {
+    engine::progress_store(engine()).set_float(keys::kDamage, 0.25);
+    set_panels({kSettings}, false);
+}
+
+void UIManager::Medium() {
+    engine::progress_store(engine()).set_float(keys::kDamage, 0.35);
+    set_panels({kSettings}, false);
+}
+
+void UIManager::Hard() {
+    engine::progress_store(engine()).set_float(keys::kDamage, 0.45);
+    set_panels({kSettings}, false);
+}
+
+void UIManager::SettingBtn() {
+    set_panels({kSettings}, true);
+}
+
+void UIManager::closeBtn() {
+    set_panels({kSettings, kMedicShop}, false);
+}
+
+void UIManager::DailyRewardBtn() {
+    set_panels({kDailyReward}, true);
+}
+
+void UIManager::privacy() {
+    sdk::share_service(engine()).open_url(privacyUrl);
+}
+
+void UIManager::rateus() {
+    sdk::share_service(engine()).open_url(storeUrl);
+}
+
+void UIManager::btnclick() {
+    if (auto* source = game_object().get_component<engine::AudioSourceComponent>())
+        source->play_one_shot(Btn_Click);
+}
+
+void UIManager::set_panels(std::initializer_list<std::size_t> indices, bool active) {
+    for (const std::size_t i : indices) {
+        if (i < Panels.size())
+            show(Panels[i], active);
+    }
+}
+
+void UIManager::show(const ObjectRef& object, bool active) {
+    if (engine::GameObject* o = object.get())
+        o->set_active(active);
+}
+
+bool UIManager::panel_shown(std::size_t index) const {
+    if (index >= Panels.size())
+        return false;
+    const engine::GameObject* o = Panels[index].get();
+    return o != nullptr && o->active_self();
+}
+
+UIManager::ObjectRef UIManager::marker(Family family, int index) const {
+    const std::vector<ObjectRef>& list = family == Family::smg ? SMGLock : SniperLock;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        return {};
+    return list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace kw::menu

@@ -1,0 +1,57 @@
+#include "platform/sdk/share_service.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/engine/core/log.hpp"
+
+namespace kw::sdk {
+
+bool is_web_link(std::string_view url) {
+    const bool scheme = url.starts_with("https://") || url.starts_with("http://");
+    const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f;
+    });
+    return scheme && clean && url.find("://") + 3 < url.size();
+}
+
+void ShareService::open_url(std::string_view url) {
+    if (!is_web_link(url)) {
+        engine::log("share: refused to open \"" + std::string(url) + "\": not a web address");
+        return;
+    }
+    last_link_ = url;
+    engine::log("share: opening " + last_link_);
+    if (mode_ == Mode::desktop && SDL_OpenURL(last_link_.c_str()) != 0)
+        engine::log("share: cannot open " + last_link_ + ": " + SDL_GetError());
+}
+
+void ShareService::share(std::string_view title, std::string_view link) {
+    if (!is_web_link(link)) {
+        engine::log("share: refused to share \"" + std::string(link) + "\": not a web address");
+        return;
+    }
+    last_link_ = link;
+    const std::string text = std::string(title) + " " + last_link_;
+    if (mode_ == Mode::headless) {
+        engine::log("share: " + text);
+        return;
+    }
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        engine::log("share: cannot copy to the clipboard: " + std::string(SDL_GetError()));
+        return;
+    }
+    engine::log("share: copied to the clipboard: " + text);
+}
+
+ShareService& share_service(engine::Engine& engine) {
+    ShareService* service = engine.system<ShareService>();
+    if (service == nullptr)
+        throw std::logic_error("no share service: the program must add a ShareService system");
+    return *service;
+}
+
+}  // namespace kw::sdk

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/system.hpp"
+
+namespace kw::sdk {
+
+// Stand-in for the native share sheet and the system's web-link handler, an engine system.
+// Desktop: links open with the desktop's URL handler through SDL (never a shell) and sharing
+// copies the title and the link to the clipboard. Headless: each is a log line only.
+class ShareService : public engine::System {
+public:
+    enum class Mode { headless, desktop };
+
+    explicit ShareService(Mode mode) : mode_(mode) {}
+
+    // Opens an http or https address. Anything else (another scheme, spaces or control
+    // characters) is refused with a log line: the address is configuration, but it goes to
+    // another program.
+    void open_url(std::string_view url);
+    // Hands `title` and the http(s) `link` to the share sheet; a log line says what was shared.
+    void share(std::string_view title, std::string_view link);
+
+    Mode mode() const { return mode_; }
+    // The last address opened or shared, empty before any.
+    const std::string& last_link() const { return last_link_; }
+
+private:
+    Mode mode_;
+    std::string last_link_;
+};
+
+// An address that open_url and share accept.
+bool is_web_link(std::string_view url);
+
+// The share service of the engine. Throws std::logic_error when the program set up none.
+ShareService& share_service(engine::Engine& engine);
+
+}  // namespace kw::sdk

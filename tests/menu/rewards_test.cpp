@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "menu_scene.hpp"
+#include "platform/engine/core/log.hpp"
+#include "platform/sdk/rewards_package.hpp"
+#include "state/keys.hpp"
+
+namespace kw::menu {
+namespace {
+
+namespace keys = state::keys;
+using testing::MenuScene;
+
+const std::string kDaily = std::string(testing::kPanels) + "DailyReward/";
+
+class MenuRewards : public MenuScene {
+protected:
+    void SetUp() override {
+        sdk::rewards_package(*game).configure(
+            {{{"Cash", 250, "cash_pile"}, {"Lucky medal", 0, "medal"}},
+             {{"Gift box", 40, "gift"}},
+             std::chrono::minutes(5)});
+        store().set_int(keys::kTotalScore, 1000);
+        store().set_int(keys::kTotalGold, 3);
+        open_menu();
+        click(std::string(testing::kPanels) + "TopBar/DailyReward");
+    }
+    void claim_today() { click(kDaily + "Claim"); }
+    std::string popup_text() { return text(kDaily + "Popup/Text"); }
+};
+
+TEST_F(MenuRewards, ADailyRewardOfCashShowsItsAmountAndUnitAndCreditsTheCash) {
+    EXPECT_EQ(text(kDaily + "Status"), "Day 1: 250 Cash");
+    claim_today();
+    EXPECT_TRUE(shown(kDaily + "Popup"));
+    EXPECT_EQ(popup_text(), "You got 250 Cash!");
+    EXPECT_EQ(object(kDaily + "Popup/Picture").get_component<engine::Image>()->sprite, "cash_pile");
+    EXPECT_EQ(store().get_int(keys::kTotalScore), 1250);
+    EXPECT_EQ(store().get_int(keys::kTotalGold), 3);
+    game->frame(kStep);
+    EXPECT_EQ(text(kDaily + "Status"), "Come back tomorrow");
+    EXPECT_FALSE(selectable(kDaily + "Claim"));
+}
+
+TEST_F(MenuRewards, ADailyRewardOfNothingShowsItsUnitAndLeavesTheBalances) {
+    claim_today();
+    clock_now += std::chrono::hours(24);
+    game->frame(kStep);
+    click(kDaily + "Popup/Ok");
+    EXPECT_FALSE(shown(kDaily + "Popup"));
+    claim_today();
+    EXPECT_EQ(popup_text(), "You got Lucky medal!");
+    EXPECT_EQ(store().get_int(keys::kTotalScore), 1250);
+    EXPECT_EQ(store().get_int(keys::kTotalGold), 3);
+}
+
+TEST_F(MenuRewards, TheDailyRewardPanelClosesItself) {
+    click(kDaily + "Close");
+    EXPECT_FALSE(panel_shown(14));
+}
+
+TEST_F(MenuRewards, AClaimedTimedRewardOnlyWritesItsUnitAndAmount) {
+    engine::LogCapture log;
+    click(std::string(testing::kPanels) + "TopBar/Gift");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Gift box", "40"}));
+    EXPECT_EQ(store().get_int(keys::kTotalScore), 1000);
+    EXPECT_EQ(store().get_int(keys::kTotalGold), 3);
+    game->frame(kStep);
+    EXPECT_EQ(text(std::string(testing::kPanels) + "TopBar/Gift"), "Gift in 5:00");
+    EXPECT_FALSE(selectable(std::string(testing::kPanels) + "TopBar/Gift"));
+}
+
+TEST_F(MenuRewards, TheDailyListenerLogsTheClaimedReward) {
+    engine::LogCapture log;
+    claim_today();
+    EXPECT_EQ(log.count("Cash"), 1);
+    EXPECT_EQ(log.count("250"), 1);
+}
+
+}  // namespace
+}  // namespace kw::menu
