@@ -82,15 +82,22 @@ void UIManager::unlock(Family family, const std::string& btn) {
     const std::string_view balance_key = gold ? keys::kTotalGold : keys::kTotalScore;
     const int price = gold ? it->gold_price : it->cash_price;
     engine::ProgressStore& store = engine::progress_store(engine());
-    const std::int64_t balance = store.get_int(balance_key);
-    if (balance < price) {
+    // The debit and the unlock reach the file together or not at all.
+    bool bought = false;
+    store.transaction([&](engine::StoreTransaction& t) {
+        const std::int64_t balance = t.get_int(balance_key);
+        if (balance < price)
+            return;
+        t.set_int(it->unlock_key, kUnlocked);
+        t.set_int(balance_key, balance - price);
+        bought = true;
+    });
+    if (!bought) {
         if (SMGLock.size() > kLowBalanceNotice)
             show(SMGLock[kLowBalanceNotice], true);
         invoke("CloseLowCash", kLowBalanceTime);
         return;
     }
-    store.set_int(it->unlock_key, kUnlocked);
-    store.set_int(balance_key, balance - price);
     show(marker(family, it->marker), false);
     show(marker(family, it->marker + 1), true);
     write_currency(gold, store.get_int(balance_key));
@@ -121,12 +128,14 @@ void UIManager::buy_medic(int btn, bool gold) {
         return;
     const std::string_view balance_key = gold ? keys::kTotalGold : keys::kTotalScore;
     const int price = gold ? it->gold_price : it->cash_price;
-    engine::ProgressStore& store = engine::progress_store(engine());
-    const std::int64_t balance = store.get_int(balance_key);
-    if (balance <= price)
-        return;
-    store.set_int(keys::kMedic, store.get_int(keys::kMedic) + it->kits);
-    store.set_int(balance_key, balance - price);
+    // The kits and the debit reach the file together or not at all.
+    engine::progress_store(engine()).transaction([&](engine::StoreTransaction& t) {
+        const std::int64_t balance = t.get_int(balance_key);
+        if (balance <= price)
+            return;
+        t.set_int(keys::kMedic, t.get_int(keys::kMedic) + it->kits);
+        t.set_int(balance_key, balance - price);
+    });
 }
 
 void UIManager::freecash(const std::string& btn) {
