@@ -130,15 +130,19 @@ fs::path ProgressStore::default_path() {
     return fs::path(".") / "progress.db";
 }
 
-void ProgressStore::refresh() const {
-    // A file that cannot be asked keeps the copy as it is; the next write reports the fault.
+bool ProgressStore::refresh() const {
+    // A read of a file that cannot be asked keeps the copy as it is; a transaction gives up.
     const auto version = store_detail::data_version(*connection_);
-    if (!version || *version == data_version_)
-        return;
-    if (auto entries = store_detail::load_entries(*connection_)) {
-        entries_ = std::move(*entries);
-        data_version_ = *version;
-    }
+    if (!version)
+        return false;
+    if (*version == data_version_)
+        return true;
+    auto entries = store_detail::load_entries(*connection_);
+    if (!entries)
+        return false;
+    entries_ = std::move(*entries);
+    data_version_ = *version;
+    return true;
 }
 
 std::optional<StoreValue> ProgressStore::find(std::string_view key) const {
@@ -170,14 +174,15 @@ bool ProgressStore::has(std::string_view key) const {
 bool ProgressStore::transaction(const std::function<void(StoreTransaction&)>& body) {
     store_detail::Connection& connection = *connection_;
     std::string reason;
+    // Under the write lock the reload and the body's reads see the file as the commit will find
+    // it; additions must not land on a copy that could not be brought up to date.
     bool locked = store_detail::run(connection.begin.get());
-    if (locked) {
-        // Under the write lock the reload and the body's reads see the file as the commit
-        // will find it.
-        refresh();
-    } else {
-        reason = store_detail::last_error(connection);
+    if (locked && !refresh()) {
+        store_detail::roll_back(connection);
+        locked = false;
     }
+    if (!locked)
+        reason = store_detail::last_error(connection);
     StoreTransaction changes(*this);
     try {
         body(changes);

@@ -142,8 +142,9 @@ private:
     ProgressStore(std::filesystem::path file, store_detail::OpenMode mode);
     // The entry as the game sees it: the file's copy with the unsaved changes on top.
     std::optional<StoreValue> find(std::string_view key) const;
-    // Reloads the memory copy if another connection changed the file.
-    void refresh() const;
+    // Reloads the memory copy if another connection changed the file; false if the file could
+    // not be asked or read.
+    bool refresh() const;
     bool write_to_file(const StoreWrites& writes, std::string& reason);
 
     std::filesystem::path path_;
