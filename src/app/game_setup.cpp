@@ -100,7 +100,7 @@ std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::files
     e->add_system(std::make_unique<sdk::RewardsPackage>(save.parent_path() / "rewards.json",
                                                         sdk::RewardsPackage::default_config(),
                                                         std::move(clock)));
-    e->add_system(std::make_unique<sdk::ShareService>(sdk::ShareService::Mode::headless));
+    e->add_system(std::make_unique<sdk::ShareService>());
     return e;
 }
 

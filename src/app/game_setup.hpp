@@ -22,8 +22,9 @@ void add_engine_systems(engine::Engine& engine);
 // its notification log beside it, and relative file paths of the game land in the save's
 // folder. The service stand-ins answer as scripted. With `rewards_date` the rewards package's
 // clock starts at noon (local time) of that day and runs with the engine's unscaled time,
-// instead of following the system clock. Links and sharing are log lines. The engine is the one
-// game on `save`: throws StoreError if another game has it open.
+// instead of following the system clock. Links and sharing go to the desktop while a window is
+// open, else to the log. The engine is the one game on `save`: throws StoreError if another game
+// has it open.
 std::unique_ptr<engine::Engine> make_engine(
     std::uint64_t seed, const std::filesystem::path& save,
     sdk::GamesServiceBehaviour games_service = sdk::GamesServiceBehaviour::succeed,

@@ -18,6 +18,10 @@ bool is_web_link(std::string_view url) {
     return scheme && clean && url.find("://") + 3 < url.size();
 }
 
+bool ShareService::desktop() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
 void ShareService::open_url(std::string_view url) {
     if (!is_web_link(url)) {
         engine::log("share: refused to open \"" + std::string(url) + "\": not a web address");
@@ -25,7 +29,7 @@ void ShareService::open_url(std::string_view url) {
     }
     last_link_ = url;
     engine::log("share: opening " + last_link_);
-    if (mode_ == Mode::desktop && SDL_OpenURL(last_link_.c_str()) != 0)
+    if (desktop() && SDL_OpenURL(last_link_.c_str()) != 0)
         engine::log("share: cannot open " + last_link_ + ": " + SDL_GetError());
 }
 
@@ -36,7 +40,7 @@ void ShareService::share(std::string_view title, std::string_view link) {
     }
     last_link_ = link;
     const std::string text = std::string(title) + " " + last_link_;
-    if (mode_ == Mode::headless) {
+    if (!desktop()) {
         engine::log("share: " + text);
         return;
     }

@@ -9,14 +9,11 @@
 namespace kw::sdk {
 
 // Stand-in for the native share sheet and the system's web-link handler, an engine system.
-// Desktop: links open with the desktop's URL handler through SDL (never a shell) and sharing
-// copies the title and the link to the clipboard. Headless: each is a log line only.
+// With a window (SDL's video started): links open with the desktop's URL handler through SDL
+// (never a shell) and sharing copies the title and the link to the clipboard. Headless: each is
+// a log line only.
 class ShareService : public engine::System {
 public:
-    enum class Mode { headless, desktop };
-
-    explicit ShareService(Mode mode) : mode_(mode) {}
-
     // Opens an http or https address. Anything else (another scheme, spaces or control
     // characters) is refused with a log line: the address is configuration, but it goes to
     // another program.
@@ -24,12 +21,12 @@ public:
     // Hands `title` and the http(s) `link` to the share sheet; a log line says what was shared.
     void share(std::string_view title, std::string_view link);
 
-    Mode mode() const { return mode_; }
+    // SDL's video is running: there is a desktop to hand links to.
+    static bool desktop();
     // The last address opened or shared, empty before any.
     const std::string& last_link() const { return last_link_; }
 
 private:
-    Mode mode_;
     std::string last_link_;
 };
 

@@ -14,7 +14,7 @@ struct LinkCase {
 class WebLinks : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(WebLinks, OnlyPlainHttpAddressesReachTheUrlHandler) {
-    ShareService share(ShareService::Mode::headless);
+    ShareService share;
     engine::LogCapture log;
     share.open_url(GetParam().url);
     EXPECT_EQ(share.last_link(), GetParam().accepted ? GetParam().url : "");
@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"https://a.example/\n--flag", false}, LinkCase{"", false}));
 
 TEST(ShareService, SharingHeadlessIsALogLineWithTitleAndLink) {
-    ShareService share(ShareService::Mode::headless);
+    ShareService share;
     engine::LogCapture log;
     share.share("Kestrelwatch", "https://kestrelwatch.example/store");
     share.share("Kestrelwatch", "ftp://x");
