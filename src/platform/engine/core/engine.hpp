@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/core/build_list.hpp"
@@ -82,7 +83,9 @@ public:
     GameObject& spawn(const Prefab& prefab, glm::vec3 position, glm::quat rotation);
     GameObject& spawn(const GameObject& original, glm::vec3 position, glm::quat rotation);
 
-    // Active objects only. `name` may be a path "Canvas/Panels/Pause" from a root.
+    // Active objects only. `name` may be a path "Canvas/Panels/Pause" from a root. Lookups by
+    // name, path and tag go through indexes: they cost the objects of that name or tag, not
+    // the scene. Among several matches the first created wins.
     GameObject* find(std::string_view name) const;
     GameObject* find_with_tag(std::string_view tag) const;
     std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
@@ -161,8 +164,29 @@ public:
     void component_added(Component& component);
     void component_enabled_changed(Component& component);
     void discard(const std::vector<GameObject*>& unactivated);
+    // Index upkeep, called by GameObject and Transform.
+    void renamed(GameObject& object, const std::string& old_name);
+    void retagged(GameObject& object, const std::string& old_tag);
+    // An object moved under a parent marked for destruction is marked too, so that what is
+    // marked and what is removed agree.
+    void reparented(GameObject& object);
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    // Objects of one name (or tag) in creation order.
+    using Index =
+        std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+    static void index_insert(Index& index, const std::string& key, GameObject& object);
+    static void index_erase(Index& index, const std::string& key, const GameObject& object);
+    static const std::vector<GameObject*>* bucket(const Index& index, std::string_view key);
+    void index_add(GameObject& object);
+    void index_remove(GameObject& object);
+
     void mark_live(GameObject& object);
     void run_starts();
     void run_fixed_steps();
@@ -188,6 +212,9 @@ private:
     BuildList build_list_;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t next_sequence_ = 1;
+    Index by_name_;  // live objects, not yet removed
+    Index by_tag_;
     std::vector<Component*> components_;
     std::vector<GameObject*> pending_objects_;
     std::vector<Component*> pending_components_;

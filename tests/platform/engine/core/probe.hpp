@@ -30,6 +30,7 @@ public:
     std::vector<int> numbers;
     std::function<void(Probe&)> on_update;
     std::function<void(Probe&)> on_fixed;
+    std::function<void(Probe&)> on_destroyed;
 
     void Poke() { note(label + ".Poke"); }
     void Add(int n) { count += n; }
@@ -66,7 +67,11 @@ protected:
     }
     void late_update() override { note(label + ".late"); }
     void on_disable() override { note(label + ".disable"); }
-    void on_destroy() override { note(label + ".destroy"); }
+    void on_destroy() override {
+        note(label + ".destroy");
+        if (on_destroyed)
+            on_destroyed(*this);
+    }
 };
 
 inline void register_probe() {
