@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,8 @@
 #include "platform/engine/core/time.hpp"
 
 namespace kw::engine {
+
+class SceneReader;
 
 struct EngineConfig {
     // Holds scenes/ (with build_list.json) and prefabs/.
@@ -135,7 +138,8 @@ public:
     // Build the first scene now (start-up, tests). Throws SceneError; nothing of a bad file
     // is left behind.
     void load_scene_now(std::string_view name_or_file);
-    // Take effect at the end of the frame.
+    // Take effect at the end of the frame. A scene that cannot be loaded (unknown, missing or
+    // broken, or using a broken prefab) leaves the current scene running and logs one line.
     void load_scene(std::string_view name);
     void load_scene(int build_index);
     void reload_scene();
@@ -197,6 +201,10 @@ private:
     void finish_component(Component& component);
     void carry_out_scene_load();
     void build_scene(const std::filesystem::path& file, const std::string& name);
+    // Builds every template that `user`'s fields name, and theirs, once; throws SceneError
+    // naming the field that uses a broken one.
+    void check_prefabs(const SceneReader& user, const std::vector<GameObject*>& scene_roots,
+                       std::set<std::string, std::less<>>& seen);
     std::pair<std::filesystem::path, std::string> scene_file_for(std::string_view name) const;
     GameObject& spawn_entry(const nlohmann::json& entry, const std::string& label,
                             glm::vec3 position, glm::quat rotation);

@@ -28,6 +28,7 @@ public:
     Ref<GameObject> other;
     Ref<Probe> peer;
     std::vector<int> numbers;
+    Prefab drop;
     std::function<void(Probe&)> on_update;
     std::function<void(Probe&)> on_fixed;
     std::function<void(Probe&)> on_destroyed;
@@ -84,6 +85,7 @@ inline void register_probe() {
         .field("other", &Probe::other)
         .field("peer", &Probe::peer)
         .field("numbers", &Probe::numbers)
+        .field("drop", &Probe::drop)
         .method("Poke", &Probe::Poke)
         .method("Add", &Probe::Add);
 }
