@@ -33,7 +33,7 @@ TEST_F(FinishedOwner, RoutinesAndCallsStartedOnItFromAnotherOnDestroyAreRefused)
     engine.destroy(soldier_object);
     engine.frame(kFrame);
 
-    EXPECT_FALSE(spawner.is_running(started));
+    EXPECT_FALSE(engine.routines().is_running(started));
     EXPECT_EQ(engine.scheduler().pending(), 0u);
     journal().clear();
     // Under the address sanitizer a kept record would be a use after free here.
