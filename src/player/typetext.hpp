@@ -14,7 +14,8 @@ namespace kw::player {
 
 // Reveals the text label on its object one character at a time (scene type "Typetext"). At
 // start the label's text is taken and cleared; the routine "TypeText" then appends one
-// character per frame at most, with letterPause seconds of game time after each.
+// character (a UTF-8 code point) per frame at most, with letterPause seconds of game time
+// after each.
 class Typetext : public engine::Component {
 public:
     float letterPause = 0.0f;  // seconds after each character, >= 0

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/engine/core/math.hpp"
 #include "platform/engine/physics/rigidbody.hpp"
@@ -124,6 +126,32 @@ TEST_F(PlayerSceneTest, TypetextRevealsAtMostOneCharacterAFrame) {
     EXPECT_EQ(slow_label.text, "x");  // 0.1 s after the frame that showed "x"
     seconds(0.1);
     EXPECT_EQ(slow_label.text, "xy");
+}
+
+TEST_F(PlayerSceneTest, TypetextRevealsWholeUtf8CharactersAndKeepsStrayBytes) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> frames;
+    };
+    const Case cases[] = {
+        {"d\u00e9j\u00e0", {"d", "d\u00e9", "d\u00e9j", "d\u00e9j\u00e0"}},
+        {"\u20ac\U0001F3AF", {"\u20ac", "\u20ac\U0001F3AF"}},
+        // a stray continuation byte and a cut-off sequence show as single bytes
+        {"a\x80\xe2\x82", {"a", "a\x80", "a\x80\xe2", "a\x80\xe2\x82"}},
+    };
+    for (const Case& c : cases) {
+        engine::GameObject& o = engine.create_object("Label");
+        auto& label = o.add_component<engine::Text>();
+        label.text = c.text;
+        o.add_component<Typetext>();
+        for (const std::string& expected : c.frames) {
+            frames(1);
+            EXPECT_EQ(label.text, expected) << c.text;
+        }
+        frames(1);
+        EXPECT_EQ(label.text, c.text);
+        engine.destroy(o);
+    }
 }
 
 class ScreenshotTest : public PlayerSceneTest {

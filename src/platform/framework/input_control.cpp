@@ -21,27 +21,28 @@ void InputControl::read_input() {
     auto down = [&in](auto... keys) { return (in.key_down(keys) || ...); };
     auto held = [&in](auto... keys) { return (in.key(keys) || ...); };
 
-    fire_press = fire_press || in.mouse_button_down(MouseButton::Left);
-    reload_press = reload_press || down(Key::R);
-    select_next_press = select_next_press || down(Key::Tab, Key::RightBracket);
+    fire_press = fire_press || in.mouse_button_down(MouseButton::Left) || touched(kFire);
+    reload_press = reload_press || down(Key::R) || touched(kReload);
+    select_next_press = select_next_press || down(Key::Tab, Key::RightBracket) || touched(kNext);
     select_prev_press = select_prev_press || down(Key::LeftBracket);
     static constexpr Key kSlots[10] = {Key::Num0, Key::Num1, Key::Num2, Key::Num3, Key::Num4,
                                        Key::Num5, Key::Num6, Key::Num7, Key::Num8, Key::Num9};
     for (std::size_t n = 0; n < select_slot_press.size(); ++n)
         select_slot_press[n] = select_slot_press[n] || down(kSlots[n]);
     holster_press = holster_press || down(Key::H);
-    drop_press = drop_press || down(Key::G);
+    drop_press = drop_press || down(Key::G) || touched(kDrop);
     dpad_up_press = dpad_up_press || down(Key::Keypad8);
     dpad_down_press = dpad_down_press || down(Key::Keypad2);
     dpad_left_press = dpad_left_press || down(Key::Keypad4);
     dpad_right_press = dpad_right_press || down(Key::Keypad6);
-    jump_press = jump_press || down(Key::Space);
-    crouch_press = crouch_press || down(Key::C);
+    jump_press = jump_press || down(Key::Space) || touched(kJump);
+    crouch_press = crouch_press || down(Key::C) || touched(kCrouch);
     prone_press = prone_press || down(Key::Z);
     use_press = use_press || down(Key::F);
 
-    fire_hold = in.mouse_button(MouseButton::Left);
-    zoom_hold = in.mouse_button(MouseButton::Right);
+    fire_hold = in.mouse_button(MouseButton::Left) || touched(kFire);
+    zoom_hold = in.mouse_button(MouseButton::Right) || zoom_toggled_;
+    touched_ = 0;
     sprint_hold = held(Key::LeftShift);
     lean_left_hold = held(Key::Q);
     lean_right_hold = held(Key::E);
@@ -51,6 +52,28 @@ void InputControl::read_input() {
     sideways_input = std::clamp(in.axis("Horizontal"), -1.0f, 1.0f);
     look_x = in.axis("Mouse X");
     look_y = in.axis("Mouse Y");
+}
+
+void InputControl::Fire() {
+    raise(kFire);
+}
+void InputControl::Reload() {
+    raise(kReload);
+}
+void InputControl::NextWeapon() {
+    raise(kNext);
+}
+void InputControl::Zoom() {
+    zoom_toggled_ = !zoom_toggled_;
+}
+void InputControl::Crouch() {
+    raise(kCrouch);
+}
+void InputControl::Jump() {
+    raise(kJump);
+}
+void InputControl::Drop() {
+    raise(kDrop);
 }
 
 void InputControl::update() {

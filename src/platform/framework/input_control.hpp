@@ -29,6 +29,10 @@ namespace kw::framework {
 // `select_next_press = true` from a start() is seen by every update of that frame). Presses
 // are cleared in late_update, so a press raised after late_update counts for the next frame.
 // update() calls read_input(); readers that may update first call it themselves.
+//
+// The touch controls are buttons bound to the methods below. A button's handler runs after
+// the frame's updates (frame step 6), so its press is held back and joins the next frame's
+// snapshot: every update of that frame sees it once, as a key pressed in that frame.
 class InputControl : public engine::Component {
 public:
     bool fire_press = false;
@@ -61,12 +65,34 @@ public:
     // Reads this frame's snapshot; later calls in the same frame do nothing.
     void read_input();
 
+    // Touch controls (bindable).
+    void Fire();        // one pull of the trigger: fire_press, and fire_hold for that frame
+    void Reload();      // reload_press
+    void NextWeapon();  // select_next_press
+    void Zoom();        // zoom on, or off again: a touch control clicks, it is not held
+    void Crouch();      // crouch_press
+    void Jump();        // jump_press
+    void Drop();        // drop_press
+
 protected:
     void update() override;
     void late_update() override;
 
 private:
+    enum Touch : unsigned {
+        kFire = 1u << 0,
+        kReload = 1u << 1,
+        kNext = 1u << 2,
+        kCrouch = 1u << 3,
+        kJump = 1u << 4,
+        kDrop = 1u << 5,
+    };
     void clear_presses();
+    void raise(Touch press) { touched_ |= press; }
+    bool touched(Touch press) const { return (touched_ & press) != 0; }
+
+    unsigned touched_ = 0;  // presses of the touch controls, for the next read
+    bool zoom_toggled_ = false;
 
     std::uint64_t read_frame_ = 0;
     bool has_read_ = false;

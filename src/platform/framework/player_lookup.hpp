@@ -10,6 +10,8 @@ namespace kw::framework {
 class WeaponInventory;
 
 // Lookups of the player rig from the combat side. Results are valid for this frame only.
+// Each lookup keeps what it found (a Ref) and searches again only once that is gone,
+// deactivated or, for the camera, retagged; so while a player lives, a lookup costs no search.
 
 // The active object tagged "MainCamera", or nullptr.
 engine::GameObject* find_main_camera(const engine::Engine& engine);

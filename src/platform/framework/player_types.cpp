@@ -18,7 +18,14 @@ void register_player_side_types() {
     auto& types = TypeRegistry::global();
 
     // Its fields are this frame's input, never scene data.
-    types.add<InputControl>("InputControl");
+    types.add<InputControl>("InputControl")
+        .method("Fire", &InputControl::Fire)
+        .method("Reload", &InputControl::Reload)
+        .method("NextWeapon", &InputControl::NextWeapon)
+        .method("Zoom", &InputControl::Zoom)
+        .method("Crouch", &InputControl::Crouch)
+        .method("Jump", &InputControl::Jump)
+        .method("Drop", &InputControl::Drop);
 
     types.add<FPSWalker>("FPSWalker")
         .field("holding_object", &FPSWalker::holding_object)

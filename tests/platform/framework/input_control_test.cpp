@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "framework_fixtures.hpp"
+#include "platform/engine/ui/button.hpp"
+#include "platform/engine/ui/ui_system.hpp"
 
 namespace kw::framework::test {
 namespace {
@@ -140,6 +142,60 @@ TEST_F(PlayerScene, APressRaisedInStartIsSeenByThatFramesUpdatesOnly) {
     run(2);
     EXPECT_EQ(early.seen, (std::vector<bool>{true, false}));
     EXPECT_EQ(late.seen, (std::vector<bool>{true, false}));
+}
+
+// The touch controls: on-screen buttons bound to the input component, clicked through the
+// snapshot as the window and the headless runner click them.
+class TouchControls : public InputScene {
+protected:
+    void SetUp() override {
+        engine.add_system(std::make_unique<engine::UiSystem>(engine));
+        InputScene::SetUp();
+        canvas = &engine.create_object("Touch");
+    }
+    void add_button(const std::string& method) {
+        engine::GameObject& o = engine.create_object(method, canvas);
+        auto& button = o.add_component<engine::Button>();
+        button.on_click.target_path = "FPS Player";
+        button.on_click.method = method;
+        button.on_click.target = input;
+    }
+    engine::GameObject* canvas = nullptr;
+};
+
+struct TouchCase {
+    const char* method;
+    bool InputControl::*press;
+};
+
+TEST_F(TouchControls, AButtonPressReachesTheNextFramesUpdatesOnceAsAKeyWould) {
+    const TouchCase cases[] = {
+        {"Fire", &InputControl::fire_press},     {"Fire", &InputControl::fire_hold},
+        {"Reload", &InputControl::reload_press}, {"NextWeapon", &InputControl::select_next_press},
+        {"Crouch", &InputControl::crouch_press}, {"Jump", &InputControl::jump_press},
+        {"Drop", &InputControl::drop_press},
+    };
+    for (const TouchCase& c : cases) {
+        if (canvas->transform().find(c.method) == nullptr)
+            add_button(c.method);
+        auto pressed = [&] { return input->*c.press; };
+        engine.input().click_ui(std::string("Touch/") + c.method);
+        EXPECT_FALSE(frame_seen(pressed)) << c.method << ": the handler runs after the updates";
+        EXPECT_TRUE(frame_seen(pressed)) << c.method;
+        EXPECT_FALSE(frame_seen(pressed)) << c.method << ": one frame only";
+    }
+}
+
+TEST_F(TouchControls, TheZoomButtonTurnsZoomOnAndOffAgain) {
+    add_button("Zoom");
+    auto zoomed = [this] { return input->zoom_hold; };
+    engine.input().click_ui("Touch/Zoom");
+    run(1);
+    EXPECT_TRUE(frame_seen(zoomed));
+    EXPECT_TRUE(frame_seen(zoomed));
+    engine.input().click_ui("Touch/Zoom");
+    run(1);
+    EXPECT_FALSE(frame_seen(zoomed));
 }
 
 }  // namespace

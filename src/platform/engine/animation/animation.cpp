@@ -69,6 +69,14 @@ bool Animation::is_playing(std::string_view name) const {
     return model().is_playing(name);
 }
 
+void Animation::set_wrap_mode(WrapMode mode) {
+    model().set_wrap_mode(mode);
+}
+
+WrapMode Animation::wrap_mode() const {
+    return model().wrap_mode();
+}
+
 ClipState* Animation::state(std::string_view name) {
     return model().state(name);
 }

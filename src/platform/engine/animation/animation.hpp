@@ -36,6 +36,10 @@ public:
     void rewind();
     bool is_playing() const;
     bool is_playing(std::string_view name) const;
+    // The wrap mode of every clip it holds, at once (the soldiers loop all theirs); clips added
+    // later keep their own.
+    void set_wrap_mode(WrapMode mode);
+    WrapMode wrap_mode() const;
     // The state of a clip (speed, time, normalized time, weight, layer, wrap mode) to read or
     // set; nullptr for an unknown name.
     ClipState* state(std::string_view name);

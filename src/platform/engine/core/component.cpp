@@ -31,6 +31,9 @@ std::string Component::type_name() const {
 }
 
 RoutineHandle Component::start_routine(Routine routine, std::string name) {
+    // A finished component is about to be freed: a routine on it would outlive it.
+    if (removed_)
+        return RoutineHandle();
     return engine().routines().start(*this, std::move(routine), std::move(name));
 }
 
@@ -52,12 +55,16 @@ void Component::invoke(std::string_view method, double delay, double repeat) {
     if (m == nullptr) {
         throw std::invalid_argument("no method '" + std::string(method) + "' on " + type_name());
     }
+    if (removed_)
+        return;
     auto call = m->call;
     engine().scheduler().schedule(
         *this, std::string(method), [this, call] { call(*this, MethodArg{}); }, delay, repeat);
 }
 
 void Component::schedule(std::string name, std::function<void()> call, double delay) {
+    if (removed_)
+        return;
     engine().scheduler().schedule(*this, std::move(name), std::move(call), delay);
 }
 

@@ -40,7 +40,9 @@ public:
     const TypeInfo* type_info() const { return type_; }
     std::string type_name() const;
 
-    // Runs the routine's first step at once. A named routine can be stopped by name.
+    // Runs the routine's first step at once. A named routine can be stopped by name. On a
+    // component already finished (its OnDestroy has run) nothing starts and the handle reads
+    // as finished.
     RoutineHandle start_routine(Routine routine, std::string name = {});
     void stop_routine(std::string_view name);
     void stop_routine(RoutineHandle handle);
@@ -49,7 +51,7 @@ public:
 
     // Calls a registered no-argument method after `delay` seconds of game time; with `repeat`
     // > 0 it is called again every `repeat` seconds. Calls go on while the component is
-    // disabled and end with it.
+    // disabled and end with it. A finished component schedules nothing.
     void invoke(std::string_view method, double delay, double repeat = 0.0);
     // Calls `call` after `delay` seconds; `name` is what cancel and is_invoking match.
     void schedule(std::string name, std::function<void()> call, double delay);

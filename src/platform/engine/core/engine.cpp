@@ -104,6 +104,7 @@ void Engine::each_component(Hook hook) {
 
 GameObject& Engine::new_object(std::string name) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    objects_.back()->sequence_ = next_sequence_++;
     return *objects_.back();
 }
 
@@ -112,7 +113,64 @@ GameObject& Engine::create_object(std::string name, GameObject* parent) {
     if (parent != nullptr)
         o.transform().set_parent(&parent->transform(), false);
     o.live_ = true;
+    index_add(o);
     return o;
+}
+
+void Engine::index_insert(Index& index, const std::string& key, GameObject& object) {
+    std::vector<GameObject*>& objects = index[key];
+    // Nearly always the newest object: the search only walks back from the end.
+    auto at = objects.end();
+    while (at != objects.begin() && (*(at - 1))->sequence_ > object.sequence_)
+        --at;
+    objects.insert(at, &object);
+}
+
+void Engine::index_erase(Index& index, const std::string& key, const GameObject& object) {
+    auto it = index.find(key);
+    if (it == index.end())
+        return;
+    std::erase(it->second, &object);
+    if (it->second.empty())
+        index.erase(it);
+}
+
+const std::vector<GameObject*>* Engine::bucket(const Index& index, std::string_view key) {
+    auto it = index.find(key);
+    return it == index.end() ? nullptr : &it->second;
+}
+
+void Engine::index_add(GameObject& o) {
+    index_insert(by_name_, o.name_, o);
+    index_insert(by_tag_, o.tag_, o);
+}
+
+void Engine::index_remove(GameObject& o) {
+    index_erase(by_name_, o.name_, o);
+    index_erase(by_tag_, o.tag_, o);
+}
+
+void Engine::renamed(GameObject& o, const std::string& old_name) {
+    if (!o.live_ || o.removed_)
+        return;
+    index_erase(by_name_, old_name, o);
+    index_insert(by_name_, o.name_, o);
+}
+
+void Engine::retagged(GameObject& o, const std::string& old_tag) {
+    if (!o.live_ || o.removed_)
+        return;
+    index_erase(by_tag_, old_tag, o);
+    index_insert(by_tag_, o.tag_, o);
+}
+
+void Engine::reparented(GameObject& o) {
+    if (!o.live_ || o.removed_ || o.destroying_)
+        return;
+    if (Transform* parent = o.transform().parent();
+        parent != nullptr && parent->game_object().destroying_) {
+        destroy(o);
+    }
 }
 
 void Engine::component_added(Component& c) {
@@ -167,7 +225,10 @@ void Engine::activate(GameObject& o) {
 }
 
 void Engine::mark_live(GameObject& o) {
-    o.live_ = true;
+    if (!o.live_ && !o.removed_) {
+        o.live_ = true;
+        index_add(o);
+    }
     for (Transform* child : o.transform().children())
         mark_live(child->game_object());
 }
@@ -191,17 +252,21 @@ void Engine::deactivate(GameObject& o) {
 void Engine::destroy(GameObject& o) {
     if (o.destroying_)
         return;
+    // Every marked object is queued, not only the top one: a child moved out of the tree
+    // before the end of the frame still goes, as its mark says.
     struct Mark {
-        static void run(GameObject& g) {
+        static void run(GameObject& g, std::vector<GameObject*>& pending) {
+            if (g.destroying_)
+                return;
             g.destroying_ = true;
             for (auto& c : g.components_)
                 c->destroying_ = true;
+            pending.push_back(&g);
             for (Transform* child : g.transform().children())
-                run(child->game_object());
+                run(child->game_object(), pending);
         }
     };
-    Mark::run(o);
-    pending_objects_.push_back(&o);
+    Mark::run(o, pending_objects_);
 }
 
 void Engine::destroy(Component& c) {
@@ -242,6 +307,8 @@ void Engine::remove_object(GameObject& o) {
         finish_component(*o.components_[i]);
     }
     o.removed_ = true;
+    if (o.live_)
+        index_remove(o);
     const std::vector<Transform*> children = o.transform().children();
     for (Transform* child : children) {
         child->game_object().destroying_ = true;
@@ -306,38 +373,46 @@ GameObject* Engine::find(std::string_view name) const {
         GameObject* o = find_path(name);
         return (o != nullptr && o->active_in_hierarchy()) ? o : nullptr;
     }
-    for (const auto& o : objects_) {
-        if (o->live_ && o->name() == name && o->active_in_hierarchy())
-            return o.get();
+    if (const auto* named = bucket(by_name_, name)) {
+        for (GameObject* o : *named) {
+            if (o->active_in_hierarchy())
+                return o;
+        }
     }
     return nullptr;
 }
 
 GameObject* Engine::find_with_tag(std::string_view tag) const {
-    for (const auto& o : objects_) {
-        if (o->live_ && o->tag() == tag && o->active_in_hierarchy())
-            return o.get();
+    if (const auto* tagged = bucket(by_tag_, tag)) {
+        for (GameObject* o : *tagged) {
+            if (o->active_in_hierarchy())
+                return o;
+        }
     }
     return nullptr;
 }
 
 std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (const auto& o : objects_) {
-        if (o->live_ && o->tag() == tag && o->active_in_hierarchy())
-            out.push_back(o.get());
+    if (const auto* tagged = bucket(by_tag_, tag)) {
+        for (GameObject* o : *tagged) {
+            if (o->active_in_hierarchy())
+                out.push_back(o);
+        }
     }
     return out;
 }
 
 GameObject* Engine::find_path(std::string_view path) const {
     const auto slash = path.find('/');
-    const std::string_view root_name = path.substr(0, slash);
-    for (const auto& o : objects_) {
-        if (!o->live_ || o->transform().parent() != nullptr || o->name() != root_name)
+    const auto* named = bucket(by_name_, path.substr(0, slash));
+    if (named == nullptr)
+        return nullptr;
+    for (GameObject* o : *named) {
+        if (o->transform().parent() != nullptr)
             continue;
         if (slash == std::string_view::npos)
-            return o.get();
+            return o;
         if (Transform* t = o->transform().find(path.substr(slash + 1)))
             return &t->game_object();
     }

@@ -4,8 +4,10 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/core/build_list.hpp"
@@ -19,6 +21,8 @@
 #include "platform/engine/core/time.hpp"
 
 namespace kw::engine {
+
+class SceneReader;
 
 struct EngineConfig {
     // Holds scenes/ (with build_list.json) and prefabs/.
@@ -82,7 +86,9 @@ public:
     GameObject& spawn(const Prefab& prefab, glm::vec3 position, glm::quat rotation);
     GameObject& spawn(const GameObject& original, glm::vec3 position, glm::quat rotation);
 
-    // Active objects only. `name` may be a path "Canvas/Panels/Pause" from a root.
+    // Active objects only. `name` may be a path "Canvas/Panels/Pause" from a root. Lookups by
+    // name, path and tag go through indexes: they cost the objects of that name or tag, not
+    // the scene. Among several matches the first created wins.
     GameObject* find(std::string_view name) const;
     GameObject* find_with_tag(std::string_view tag) const;
     std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
@@ -132,7 +138,8 @@ public:
     // Build the first scene now (start-up, tests). Throws SceneError; nothing of a bad file
     // is left behind.
     void load_scene_now(std::string_view name_or_file);
-    // Take effect at the end of the frame.
+    // Take effect at the end of the frame. A scene that cannot be loaded (unknown, missing or
+    // broken, or using a broken prefab) leaves the current scene running and logs one line.
     void load_scene(std::string_view name);
     void load_scene(int build_index);
     void reload_scene();
@@ -161,8 +168,29 @@ public:
     void component_added(Component& component);
     void component_enabled_changed(Component& component);
     void discard(const std::vector<GameObject*>& unactivated);
+    // Index upkeep, called by GameObject and Transform.
+    void renamed(GameObject& object, const std::string& old_name);
+    void retagged(GameObject& object, const std::string& old_tag);
+    // An object moved under a parent marked for destruction is marked too, so that what is
+    // marked and what is removed agree.
+    void reparented(GameObject& object);
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    // Objects of one name (or tag) in creation order.
+    using Index =
+        std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+    static void index_insert(Index& index, const std::string& key, GameObject& object);
+    static void index_erase(Index& index, const std::string& key, const GameObject& object);
+    static const std::vector<GameObject*>* bucket(const Index& index, std::string_view key);
+    void index_add(GameObject& object);
+    void index_remove(GameObject& object);
+
     void mark_live(GameObject& object);
     void run_starts();
     void run_fixed_steps();
@@ -173,6 +201,10 @@ private:
     void finish_component(Component& component);
     void carry_out_scene_load();
     void build_scene(const std::filesystem::path& file, const std::string& name);
+    // Builds every template that `user`'s fields name, and theirs, once; throws SceneError
+    // naming the field that uses a broken one.
+    void check_prefabs(const SceneReader& user, const std::vector<GameObject*>& scene_roots,
+                       std::set<std::string, std::less<>>& seen);
     std::pair<std::filesystem::path, std::string> scene_file_for(std::string_view name) const;
     GameObject& spawn_entry(const nlohmann::json& entry, const std::string& label,
                             glm::vec3 position, glm::quat rotation);
@@ -188,6 +220,9 @@ private:
     BuildList build_list_;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t next_sequence_ = 1;
+    Index by_name_;  // live objects, not yet removed
+    Index by_tag_;
     std::vector<Component*> components_;
     std::vector<GameObject*> pending_objects_;
     std::vector<Component*> pending_components_;

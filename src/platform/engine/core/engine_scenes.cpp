@@ -1,45 +1,12 @@
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/json_file.hpp"
+#include "platform/engine/core/log.hpp"
 #include "platform/engine/core/scene_error.hpp"
 #include "platform/engine/core/scene_reader.hpp"
 
 namespace kw::engine {
-namespace {
-
-// "line L, column C" of a byte offset, for syntax errors people can find.
-std::string position_of(const std::string& text, std::size_t byte) {
-    int line = 1;
-    int column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-nlohmann::json parse_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw SceneError(file.string(), "", "", "cannot open the file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneError(file.string(), "", "",
-                         "syntax error at " + position_of(text, e.byte == 0 ? 0 : e.byte - 1));
-    }
-}
-
-}  // namespace
 
 std::pair<std::filesystem::path, std::string> Engine::scene_file_for(
     std::string_view name_or_file) const {
@@ -63,12 +30,28 @@ void Engine::load_scene_now(std::string_view name_or_file) {
     build_scene(file, name);
 }
 
+namespace {
+
+void log_failed_load(const std::string& why) {
+    log("Scene not loaded, the current one goes on: " + why);
+}
+
+}  // namespace
+
 void Engine::load_scene(std::string_view name) {
-    requested_scene_ = scene_file_for(name);
+    try {
+        requested_scene_ = scene_file_for(name);
+    } catch (const SceneError& e) {
+        log_failed_load(e.what());
+    }
 }
 
 void Engine::load_scene(int build_index) {
-    requested_scene_ = scene_file_for(build_list_.name_at(build_index));
+    if (build_index < 0 || static_cast<std::size_t>(build_index) >= build_list_.names().size()) {
+        log_failed_load("no scene at build index " + std::to_string(build_index));
+        return;
+    }
+    load_scene(build_list_.name_at(build_index));
 }
 
 void Engine::reload_scene() {
@@ -82,12 +65,40 @@ void Engine::carry_out_scene_load() {
         return;
     auto [file, name] = *requested_scene_;
     requested_scene_.reset();
-    build_scene(file, name);
+    // Nothing of the old scene is touched before the new one is complete, so it can go on.
+    try {
+        build_scene(file, name);
+    } catch (const SceneError& e) {
+        log_failed_load(e.what());
+    }
+}
+
+void Engine::check_prefabs(const SceneReader& user, const std::vector<GameObject*>& scene_roots,
+                           std::set<std::string, std::less<>>& seen) {
+    for (const PrefabUse& use : user.prefab_uses()) {
+        const Prefab& prefab = use.prefab;
+        if (!prefab || prefabs_.checked(prefab.name) || !seen.insert(prefab.name).second)
+            continue;
+        // Built once and thrown away unawakened: a broken template fails the load, not the
+        // frame that first spawns it.
+        SceneReader reader(*this, (prefabs_.folder() / (prefab.name + ".json")).string());
+        reader.also_resolve_in(scene_roots);
+        try {
+            reader.read_object(*prefab.definition, nullptr);
+            reader.resolve();
+            check_prefabs(reader, scene_roots, seen);
+        } catch (const SceneError& e) {
+            discard(reader.created());
+            throw SceneError(user.file(), use.object_path, use.field,
+                             "the prefab does not build: " + std::string(e.what()));
+        }
+        discard(reader.created());
+    }
 }
 
 void Engine::build_scene(const std::filesystem::path& file, const std::string& name) {
     const std::string label = file.string();
-    const nlohmann::json doc = parse_file(file);
+    const nlohmann::json doc = read_json_file(file, JsonFileKind::Scene);
     if (!doc.is_object())
         throw SceneError(label, "", "", "expected a JSON object");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -110,6 +121,10 @@ void Engine::build_scene(const std::filesystem::path& file, const std::string& n
         for (const auto& entry : *objects)
             reader.read_object(entry, nullptr);
         reader.resolve();
+        std::set<std::string, std::less<>> checked;
+        check_prefabs(reader, reader.roots(), checked);
+        for (const std::string& prefab : checked)
+            prefabs_.mark_checked(prefab);
         std::set<std::string, std::less<>> known;
         for (auto& s : systems_) {
             const std::string key(s->settings_key());

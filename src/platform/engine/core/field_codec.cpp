@@ -39,6 +39,7 @@ void FieldCodec<Prefab>::read(const nlohmann::json& j, Prefab& v, LoadContext& c
     } catch (const SceneError& e) {
         throw FieldError(e.what());
     }
+    ctx.prefab_uses.push_back(PrefabUse{v, ctx.object_path, ctx.field});
 }
 
 nlohmann::json FieldCodec<Prefab>::write(const Prefab& v, SaveContext&) {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/game_object.hpp"
@@ -33,12 +37,20 @@ struct Fixup {
     std::function<void(GameObject*)> apply;
 };
 
+// A template named by a field, and where.
+struct PrefabUse {
+    Prefab prefab;
+    std::string object_path;
+    std::string field;
+};
+
 struct LoadContext {
     Engine* engine = nullptr;
     GameObject* local_root = nullptr;  // root of the tree being read
     std::string object_path;           // of the object being read
     std::string field;                 // being read
     std::vector<Fixup> fixups;
+    std::vector<PrefabUse> prefab_uses;  // checked when a scene loads
 
     void defer(std::string path, std::function<void(GameObject*)> apply) {
         fixups.push_back(Fixup{std::move(path), local_root, object_path, field, std::move(apply)});
@@ -62,6 +74,28 @@ inline const char* json_kind(const nlohmann::json& j) {
 [[noreturn]] inline void wrong(const char* expected, const nlohmann::json& j) {
     throw FieldError(std::string("expected ") + expected + ", got " + json_kind(j));
 }
+// Integers beyond the field's type would wrap around silently.
+template <typename T>
+T integer_in_range(const nlohmann::json& j) {
+    const bool fits =
+        j.is_number_unsigned()
+            ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+            : std::in_range<T>(j.get<std::int64_t>());
+    if (!fits) {
+        throw FieldError("number out of range '" + j.dump() + "' (" +
+                         std::to_string(std::numeric_limits<T>::min()) + " to " +
+                         std::to_string(std::numeric_limits<T>::max()) + ")");
+    }
+    return j.get<T>();
+}
+// Numbers beyond the field's type would read as infinite.
+template <typename T>
+T number_in_range(const nlohmann::json& j) {
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+        throw FieldError("number out of range '" + j.dump() + "'");
+    return static_cast<T>(d);
+}
 template <int N>
 glm::vec<N, float> read_floats(const nlohmann::json& j, const char* expected, int min_size) {
     if (!j.is_array() || static_cast<int>(j.size()) < min_size || static_cast<int>(j.size()) > N) {
@@ -71,7 +105,7 @@ glm::vec<N, float> read_floats(const nlohmann::json& j, const char* expected, in
     for (int i = 0; i < static_cast<int>(j.size()); ++i) {
         if (!j[i].is_number())
             wrong(expected, j);
-        v[i] = j[i].get<float>();
+        v[i] = number_in_range<float>(j[i]);
     }
     return v;
 }
@@ -92,7 +126,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static void read(const nlohmann::json& j, T& v, LoadContext&) {
         if (!j.is_number_integer())
             detail::wrong("an integer", j);
-        v = j.get<T>();
+        v = detail::integer_in_range<T>(j);
     }
     static nlohmann::json write(T v, SaveContext&) { return v; }
 };
@@ -102,7 +136,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void read(const nlohmann::json& j, T& v, LoadContext&) {
         if (!j.is_number_integer())
             detail::wrong("an integer", j);
-        v = static_cast<T>(j.get<int>());
+        v = static_cast<T>(detail::integer_in_range<int>(j));
     }
     static nlohmann::json write(T v, SaveContext&) { return static_cast<int>(v); }
 };
@@ -112,7 +146,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void read(const nlohmann::json& j, T& v, LoadContext&) {
         if (!j.is_number())
             detail::wrong("a number", j);
-        v = j.get<T>();
+        v = detail::number_in_range<T>(j);
     }
     static nlohmann::json write(T v, SaveContext&) { return v; }
 };

@@ -1,6 +1,7 @@
 #include "platform/engine/core/game_object.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/reflection.hpp"
@@ -11,6 +12,20 @@ GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::set_name(std::string name) {
+    if (name == name_)
+        return;
+    std::string old = std::exchange(name_, std::move(name));
+    engine_->renamed(*this, old);
+}
+
+void GameObject::set_tag(std::string tag) {
+    if (tag == tag_)
+        return;
+    std::string old = std::exchange(tag_, std::move(tag));
+    engine_->retagged(*this, old);
+}
 
 void GameObject::set_layer(int layer) {
     if (layer < 0 || layer > 31) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,9 +23,9 @@ public:
 
     Engine& engine() const { return *engine_; }
     const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    void set_name(std::string name);
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    void set_tag(std::string tag);
     bool compare_tag(std::string_view tag) const { return tag_ == tag; }
     // 0..31, the bit of physics layer masks.
     int layer() const { return layer_; }
@@ -117,6 +118,7 @@ private:
     }
 
     Engine* engine_;
+    std::uint64_t sequence_ = 0;  // creation order, which lookups by name and tag keep
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -1,25 +1,28 @@
 #include "platform/engine/core/prefab.hpp"
 
-#include <fstream>
-
+#include "platform/engine/core/json_file.hpp"
 #include "platform/engine/core/scene_error.hpp"
 
 namespace kw::engine {
 
+bool PrefabLibrary::valid_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 Prefab PrefabLibrary::get(const std::string& name) {
     if (auto it = loaded_.find(name); it != loaded_.end())
         return it->second;
-    const auto file = folder_ / (name + ".json");
-    std::ifstream in(file);
-    if (!in)
-        throw SceneError(file.string(), "", "", "no prefab '" + name + "'");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneError(file.string(), "", "", std::string("syntax error: ") + e.what());
+    if (!valid_name(name)) {
+        throw SceneError(folder_.string(), "", "",
+                         "'" + name + "' is no prefab name (a name, not a path)");
     }
-    Prefab p{name, std::make_shared<const nlohmann::json>(std::move(j))};
+    const auto file = folder_ / (name + ".json");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        throw SceneError(file.string(), "", "", "no prefab '" + name + "'");
+    Prefab p{name,
+             std::make_shared<const nlohmann::json>(read_json_file(file, JsonFileKind::Object))};
     loaded_.emplace(name, p);
     return p;
 }

@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <string_view>
 
 namespace kw::engine {
 
@@ -20,13 +22,20 @@ struct Prefab {
 class PrefabLibrary {
 public:
     explicit PrefabLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    // Throws SceneError when the file is missing or not valid JSON.
+    // `name` is the file name in the folder without ".json", never a path. Throws SceneError
+    // for a name that is a path, a missing file, a folder, or a file that is not valid JSON.
     Prefab get(const std::string& name);
     const std::filesystem::path& folder() const { return folder_; }
+    static bool valid_name(std::string_view name);
+
+    // Prefabs that scene loads have already built once, as a check.
+    bool checked(const std::string& name) const { return checked_.contains(name); }
+    void mark_checked(const std::string& name) { checked_.insert(name); }
 
 private:
     std::filesystem::path folder_;
     std::map<std::string, Prefab> loaded_;
+    std::set<std::string> checked_;
 };
 
 }  // namespace kw::engine

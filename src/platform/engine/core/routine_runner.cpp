@@ -56,6 +56,7 @@ RoutineHandle RoutineRunner::start(Component& owner, Routine routine, std::strin
         return RoutineHandle();
     record->handle.promise().record = record.get();
     RoutineRecord& ref = *record;
+    by_owner_[&owner].push_back(ref.id);
     records_.emplace(ref.id, std::move(record));
     const std::uint64_t id = ref.id;
     resume(ref);
@@ -83,30 +84,43 @@ void RoutineRunner::stop(RoutineHandle handle) {
         end(*it->second, false);
 }
 
-void RoutineRunner::stop_named(const Component& owner, std::string_view name) {
+std::vector<std::uint64_t> RoutineRunner::live_ids(const Component& owner) const {
     std::vector<std::uint64_t> ids;
-    for (auto& [id, r] : records_) {
-        if (r->owner == &owner && r->name == name && !r->stopped)
-            ids.push_back(id);
+    if (auto owned = by_owner_.find(&owner); owned != by_owner_.end()) {
+        for (std::uint64_t id : owned->second) {
+            if (!records_.at(id)->stopped)
+                ids.push_back(id);
+        }
     }
-    for (auto id : ids)
-        stop(RoutineHandle(id));
+    return ids;
+}
+
+void RoutineRunner::stop_named(const Component& owner, std::string_view name) {
+    for (std::uint64_t id : live_ids(owner)) {
+        auto it = records_.find(id);
+        if (it != records_.end() && it->second->name == name)
+            stop(RoutineHandle(id));
+    }
 }
 
 void RoutineRunner::stop_all(const Component& owner) {
-    std::vector<std::uint64_t> ids;
-    for (auto& [id, r] : records_) {
-        if (r->owner == &owner && !r->stopped)
-            ids.push_back(id);
-    }
-    for (auto id : ids)
+    for (std::uint64_t id : live_ids(owner))
         stop(RoutineHandle(id));
 }
 
 int RoutineRunner::running_count(const Component& owner) const {
-    return static_cast<int>(std::count_if(records_.begin(), records_.end(), [&](const auto& kv) {
-        return kv.second->owner == &owner && !kv.second->stopped;
-    }));
+    return static_cast<int>(live_ids(owner).size());
+}
+
+void RoutineRunner::forget(RoutineRecord& record) {
+    const std::uint64_t id = record.id;
+    if (auto owned = by_owner_.find(record.owner); owned != by_owner_.end()) {
+        std::erase(owned->second, id);
+        if (owned->second.empty())
+            by_owner_.erase(owned);
+    }
+    record.handle.destroy();
+    records_.erase(id);
 }
 
 void RoutineRunner::resume(RoutineRecord& record) {
@@ -116,9 +130,7 @@ void RoutineRunner::resume(RoutineRecord& record) {
     record.running = false;
     if (record.stopped) {
         // Stopped from inside its own step: the frame could only be freed now.
-        const std::uint64_t id = record.id;
-        record.handle.destroy();
-        records_.erase(id);
+        forget(record);
         return;
     }
     if (record.handle.done())
@@ -130,10 +142,8 @@ void RoutineRunner::end(RoutineRecord& record, bool finished) {
     std::exception_ptr error = finished ? record.handle.promise().error : nullptr;
     std::vector<std::uint64_t> waiters = std::move(record.waiters);
     const std::uint64_t id = record.id;
-    if (!record.running) {
-        record.handle.destroy();
-        records_.erase(id);
-    }
+    if (!record.running)
+        forget(record);
     // A routine that ended wakes its waiters at once; one that was stopped lets them go on at
     // the next pass instead, since the stopper is still mid-step.
     for (std::uint64_t waiter_id : waiters) {

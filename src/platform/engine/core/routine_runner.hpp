@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/core/routine.hpp"
@@ -34,7 +35,8 @@ struct RoutineRecord {
 };
 
 // Runs every routine of the engine. Routines resume at fixed points of the frame (see
-// Engine::frame); within one pass they resume in the order they were started.
+// Engine::frame); within one pass they resume in the order they were started. Records are
+// also kept by owner, so stopping a component's routines costs only those routines.
 class RoutineRunner {
 public:
     explicit RoutineRunner(const Time& time) : time_(&time) {}
@@ -42,7 +44,8 @@ public:
     RoutineRunner(const RoutineRunner&) = delete;
     RoutineRunner& operator=(const RoutineRunner&) = delete;
 
-    // Runs the routine's first step before returning. `name` lets it be stopped by name.
+    // Runs the routine's first step before returning. `name` lets it be stopped by name. The
+    // owner must be live (the Component refuses routines on a finished owner).
     RoutineHandle start(Component& owner, Routine routine, std::string name);
     bool is_running(RoutineHandle handle) const;
     void stop(RoutineHandle handle);
@@ -65,12 +68,15 @@ public:
 private:
     void resume(RoutineRecord& record);
     void end(RoutineRecord& record, bool finished);
+    void forget(RoutineRecord& record);
+    std::vector<std::uint64_t> live_ids(const Component& owner) const;
     template <typename Due>
     void run_pass(Due due);
 
     const Time* time_;
     std::uint64_t next_id_ = 1;
     std::map<std::uint64_t, std::unique_ptr<RoutineRecord>> records_;
+    std::unordered_map<const Component*, std::vector<std::uint64_t>> by_owner_;
 };
 
 }  // namespace kw::engine

@@ -50,6 +50,10 @@ GameObject& SceneReader::read_tree(const nlohmann::json& entry, GameObject* pare
         fail(where, "name", "expected a string");
     const std::string name = name_it->get<std::string>();
     const std::string path = parent_path.empty() ? name : parent_path + "/" + name;
+    if (object_depth_ >= kMaxObjectDepth) {
+        fail(parent_path, "children",
+             "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    }
 
     GameObject& o = engine_->new_object(name);
     created_.push_back(&o);
@@ -115,8 +119,10 @@ GameObject& SceneReader::read_tree(const nlohmann::json& entry, GameObject* pare
     if (auto kids = entry.find("children"); kids != entry.end()) {
         if (!kids->is_array())
             fail(path, "children", "expected an array");
+        ++object_depth_;
         for (const auto& child : *kids)
             read_tree(child, &o, path);
+        --object_depth_;
     }
     return o;
 }
@@ -218,13 +224,16 @@ GameObject* SceneReader::lookup(const Fixup& f) const {
     }
     const auto slash = p.find('/');
     const std::string head = p.substr(0, slash);
-    for (GameObject* root : roots_) {
-        if (root->name() != head)
+    for (const auto* roots : {&roots_, extra_roots_}) {
+        if (roots == nullptr)
             continue;
-        if (slash == std::string::npos)
-            return root;
-        if (Transform* t = root->transform().find(std::string_view(p).substr(slash + 1))) {
-            return &t->game_object();
+        for (GameObject* root : *roots) {
+            if (root->name() != head)
+                continue;
+            if (slash == std::string::npos)
+                return root;
+            if (Transform* t = root->transform().find(std::string_view(p).substr(slash + 1)))
+                return &t->game_object();
         }
     }
     return engine_->find_path(p);

@@ -24,6 +24,9 @@ class GameObject;
 // of the scene.
 class SceneReader {
 public:
+    // Objects nested deeper than this (across prefab instances too) fail the load.
+    static constexpr int kMaxObjectDepth = 64;
+
     SceneReader(Engine& engine, std::string file);
 
     GameObject& read_object(const nlohmann::json& entry, GameObject* parent);
@@ -31,6 +34,12 @@ public:
 
     const std::vector<GameObject*>& created() const { return created_; }
     const std::vector<GameObject*>& roots() const { return roots_; }
+    // Templates that fields of the objects read name (drop templates, ragdolls).
+    const std::vector<PrefabUse>& prefab_uses() const { return ctx_.prefab_uses; }
+    const std::string& file() const { return file_; }
+    // Roots of a scene still being built that paths may also name (checking a prefab that
+    // scene uses, before the scene is live).
+    void also_resolve_in(const std::vector<GameObject*>& roots) { extra_roots_ = &roots; }
 
 private:
     GameObject& read_tree(const nlohmann::json& entry, GameObject* parent,
@@ -47,7 +56,9 @@ private:
     LoadContext ctx_;
     std::vector<GameObject*> created_;
     std::vector<GameObject*> roots_;
+    const std::vector<GameObject*>* extra_roots_ = nullptr;
     int prefab_depth_ = 0;
+    int object_depth_ = 0;
     bool starting_prefab_ = false;  // the next object read is the root of a prefab instance
 };
 

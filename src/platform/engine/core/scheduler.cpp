@@ -7,55 +7,89 @@ namespace kw::engine {
 std::uint64_t Scheduler::schedule(Component& owner, std::string name, std::function<void()> call,
                                   double delay, double repeat) {
     const std::uint64_t id = next_id_++;
-    calls_.push_back(Call{id, &owner, std::move(name), std::move(call),
-                          time_->time + std::max(0.0, delay), repeat});
+    const double due = time_->time + std::max(0.0, delay);
+    calls_.emplace(id, Call{&owner, std::move(name), std::move(call), due, repeat});
+    queue_.emplace(due, id);
+    by_owner_[&owner].push_back(id);
     return id;
 }
 
+void Scheduler::erase(Calls::iterator it) {
+    const std::uint64_t id = it->first;
+    queue_.erase({it->second.due, id});
+    if (auto owned = by_owner_.find(it->second.owner); owned != by_owner_.end()) {
+        std::erase(owned->second, id);
+        if (owned->second.empty())
+            by_owner_.erase(owned);
+    }
+    calls_.erase(it);
+}
+
 void Scheduler::cancel(std::uint64_t id) {
-    std::erase_if(calls_, [&](const Call& c) { return c.id == id; });
+    if (auto it = calls_.find(id); it != calls_.end())
+        erase(it);
 }
 
 void Scheduler::cancel(const Component& owner, std::string_view name) {
-    std::erase_if(calls_, [&](const Call& c) { return c.owner == &owner && c.name == name; });
+    auto owned = by_owner_.find(&owner);
+    if (owned == by_owner_.end())
+        return;
+    const std::vector<std::uint64_t> ids = owned->second;
+    for (std::uint64_t id : ids) {
+        if (auto it = calls_.find(id); it != calls_.end() && it->second.name == name)
+            erase(it);
+    }
 }
 
 void Scheduler::cancel_all(const Component& owner) {
-    std::erase_if(calls_, [&](const Call& c) { return c.owner == &owner; });
+    auto owned = by_owner_.find(&owner);
+    if (owned == by_owner_.end())
+        return;
+    const std::vector<std::uint64_t> ids = std::move(owned->second);
+    by_owner_.erase(owned);
+    for (std::uint64_t id : ids) {
+        if (auto it = calls_.find(id); it != calls_.end()) {
+            queue_.erase({it->second.due, id});
+            calls_.erase(it);
+        }
+    }
 }
 
 bool Scheduler::is_scheduled(const Component& owner, std::string_view name) const {
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Call& c) { return c.owner == &owner && c.name == name; });
+    auto owned = by_owner_.find(&owner);
+    if (owned == by_owner_.end())
+        return false;
+    return std::any_of(owned->second.begin(), owned->second.end(),
+                       [&](std::uint64_t id) { return calls_.at(id).name == name; });
 }
 
 bool Scheduler::is_scheduled(const Component& owner) const {
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Call& c) { return c.owner == &owner; });
+    return by_owner_.contains(&owner);
 }
 
 void Scheduler::run_due() {
     const std::uint64_t pass_limit = next_id_;
     const double now = time_->time + 1e-9;
-    std::vector<Call> due;
-    for (const Call& c : calls_) {
-        if (c.id < pass_limit && c.due <= now)
-            due.push_back(c);
+    std::vector<std::uint64_t> due;
+    for (const auto& [when, id] : queue_) {
+        if (when > now)
+            break;
+        if (id < pass_limit)
+            due.push_back(id);
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [](const Call& a, const Call& b) { return a.due < b.due; });
-    for (const Call& c : due) {
+    for (std::uint64_t id : due) {
         if (time_->time_scale <= 0.0f)
             return;
-        auto it = std::find_if(calls_.begin(), calls_.end(),
-                               [&](const Call& live) { return live.id == c.id; });
+        auto it = calls_.find(id);
         if (it == calls_.end())
             continue;  // cancelled by an earlier call of this pass
-        std::function<void()> fn = it->fn;
-        if (c.repeat > 0.0) {
-            it->due += c.repeat;
+        std::function<void()> fn = it->second.fn;
+        if (it->second.repeat > 0.0) {
+            queue_.erase({it->second.due, id});
+            it->second.due += it->second.repeat;
+            queue_.emplace(it->second.due, id);
         } else {
-            calls_.erase(it);
+            erase(it);
         }
         fn();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
 #include "platform/engine/core/math.hpp"
 
@@ -133,6 +134,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
         const glm::vec3 ps = parent_ == nullptr ? glm::vec3(1.0f) : parent_->lossy_scale();
         local_scale_ = world_scale / glm::max(ps, glm::vec3(1e-6f));
     }
+    owner_->engine().reparented(*owner_);
 }
 
 Transform* Transform::child(int index) const {

@@ -58,6 +58,27 @@ TEST_F(AnimationComponent, CrossFadeBlendsCurvesAndLeavesTheNewClipAtItsNormaliz
     EXPECT_NEAR(sway.level, 10.0f, 1e-4f);
 }
 
+TEST_F(AnimationComponent, OneWrapModeForAllItsClipsAtOnceLeavesLaterClipsTheirOwn) {
+    GameObject& soldier = engine.create_object("Soldier");
+    auto& anim = soldier.add_component<Animation>();
+    AnimationClipEntry idle = clip("idle", 0.5f, WrapMode::Once, {});
+    idle.layer = -1;
+    AnimationClipEntry walk = clip("walk", 0.25f, WrapMode::Once, {});
+    walk.layer = 1;
+    anim.add_clip(idle);
+    anim.add_clip(walk);
+    anim.set_wrap_mode(WrapMode::Loop);
+    anim.add_clip(clip("shoot", 0.25f, WrapMode::Once, {}));
+    EXPECT_EQ(anim.wrap_mode(), WrapMode::Loop);
+
+    for (const char* name : {"idle", "walk", "shoot"})
+        anim.play(name);
+    frames(5);
+    EXPECT_TRUE(anim.is_playing("idle"));
+    EXPECT_TRUE(anim.is_playing("walk"));
+    EXPECT_FALSE(anim.is_playing("shoot")) << "added later, it keeps its own Once";
+}
+
 // Nothing moves while the game is stopped or the component is not live; it goes on afterwards.
 TEST_F(AnimationComponent, AnimationAndAnimatorHoldWhileFrozenDisabledOrInactive) {
     struct Case {

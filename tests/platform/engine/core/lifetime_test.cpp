@@ -37,6 +37,32 @@ TEST_F(Lifetime, DestructionWaitsForTheEndOfTheFrameThenReferencesReadNull) {
     EXPECT_EQ(engine.object_count(), 0u);
 }
 
+TEST_F(Lifetime, MarkedAndRemovedAgreeWhenObjectsAreReparentedInTheFrameOfTheMark) {
+    GameObject& body = engine.create_object("body");
+    GameObject& camera = engine.create_object("kill camera", &body);
+    Probe& on_camera = camera.add_component<Probe>();
+    GameObject& bystander = engine.create_object("bystander");
+    engine.frame(kFrame);
+
+    engine.destroy(body);
+    camera.transform().set_parent(nullptr);  // moved out: still marked, so still removed
+    bystander.transform().set_parent(&body.transform());  // moved in: marked with the tree
+    EXPECT_TRUE(camera.is_destroying());
+    EXPECT_TRUE(bystander.is_destroying());
+    Ref<GameObject> camera_ref(&camera);
+    Ref<GameObject> bystander_ref(&bystander);
+    Ref<Probe> probe_ref(&on_camera);
+    journal().clear();
+    engine.frame(kFrame);
+
+    EXPECT_FALSE(camera_ref);
+    EXPECT_FALSE(bystander_ref);
+    EXPECT_FALSE(probe_ref);
+    EXPECT_EQ(engine.find("kill camera"), nullptr);
+    EXPECT_EQ(engine.object_count(), 0u);
+    EXPECT_THAT(journal(), ElementsAre("probe.disable", "probe.destroy"));
+}
+
 TEST_F(Lifetime, AReferenceStaysValidUntilTheFrameEnds) {
     GameObject& o = engine.create_object("o");
     Ref<GameObject> ref(&o);

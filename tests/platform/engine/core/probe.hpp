@@ -28,8 +28,10 @@ public:
     Ref<GameObject> other;
     Ref<Probe> peer;
     std::vector<int> numbers;
+    Prefab drop;
     std::function<void(Probe&)> on_update;
     std::function<void(Probe&)> on_fixed;
+    std::function<void(Probe&)> on_destroyed;
 
     void Poke() { note(label + ".Poke"); }
     void Add(int n) { count += n; }
@@ -66,7 +68,11 @@ protected:
     }
     void late_update() override { note(label + ".late"); }
     void on_disable() override { note(label + ".disable"); }
-    void on_destroy() override { note(label + ".destroy"); }
+    void on_destroy() override {
+        note(label + ".destroy");
+        if (on_destroyed)
+            on_destroyed(*this);
+    }
 };
 
 inline void register_probe() {
@@ -79,6 +85,7 @@ inline void register_probe() {
         .field("other", &Probe::other)
         .field("peer", &Probe::peer)
         .field("numbers", &Probe::numbers)
+        .field("drop", &Probe::drop)
         .method("Poke", &Probe::Poke)
         .method("Add", &Probe::Add);
 }

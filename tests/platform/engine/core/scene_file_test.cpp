@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/engine/core/log.hpp"
+#include "platform/engine/core/scene_reader.hpp"
 
 #include "platform/engine/core/scene_error.hpp"
 #include "probe.hpp"
@@ -140,7 +145,114 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"bad_component_reference.json",
                  ": A: Probe.peer:", "no component of the field's type"},
         BadScene{"bad_object_key.json", ": A: postion:", "unknown key"},
-        BadScene{"bad_prefab.json", ": Yard/(prefab): prefab:", "no prefab 'Barrel'"}));
+        BadScene{"bad_prefab.json", ": Yard/(prefab): prefab:", "no prefab 'Barrel'"},
+        BadScene{"bad_number.json", ": A/B: Probe.offset[1]:", "number out of range '1e309'"},
+        BadScene{"bad_integer.json", ": A: Probe.count:", "number out of range '4294967296'"},
+        // A template only a field names is built at load, not first when it is spawned.
+        BadScene{"bad_drop_prefab.json",
+                 ": A: Probe.drop:", "BrokenDrop.json: BrokenDrop: Probe.colour: unknown field"},
+        BadScene{"bad_prefab_path.json", ": A: Probe.drop:", "is no prefab name"}));
+
+// Files made on the spot: too deep, too long, or not files at all.
+class GeneratedBadScenes : public SceneFiles {
+protected:
+    void SetUp() override {
+        SceneFiles::SetUp();
+        dir = std::filesystem::path(KESTREL_TEST_BINARY_DIR) / "generated_bad_scenes";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "prefabs" / "Folder.json");
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        const auto file = dir / "scenes" / name;
+        std::ofstream(file) << text;
+        return file.string();
+    }
+    std::string load_error(const std::string& file) {
+        Engine local{EngineConfig{dir, 1}};
+        try {
+            local.load_scene_now(file);
+        } catch (const SceneError& e) {
+            EXPECT_EQ(local.object_count(), 0u);
+            return e.what();
+        }
+        ADD_FAILURE() << "loaded " << file;
+        return {};
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(GeneratedBadScenes, FailWithOneShortLineAndNoCrash) {
+    std::string chain = R"({"name": "Root")";
+    for (int i = 0; i < 5000; ++i)
+        chain += R"(, "children": [{"name": "C")";
+    for (int i = 0; i < 5000; ++i)
+        chain += "}]";
+    chain += "}";
+    std::string shallow_chain = R"({"name": "L0")";
+    for (int i = 1; i <= SceneReader::kMaxObjectDepth; ++i)
+        shallow_chain += R"(, "children": [{"name": "L)" + std::to_string(i) + '"';
+    for (int i = 1; i <= SceneReader::kMaxObjectDepth; ++i)
+        shallow_chain += "}]";
+    shallow_chain += "}";
+    const std::string huge(2'000'000, 'x');
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {write("deep_json.json",
+               R"({"objects": [{"name": "A", "components": [{"type": "Probe", "numbers": )" +
+                   std::string(100'000, '[') + std::string(100'000, ']') + "}]}]}"),
+         "nested deeper than 256 levels"},
+        {write("child_chain.json", R"({"objects": [)" + chain + "]}"),
+         "nested deeper than 256 levels"},
+        {write("deep_objects.json", R"({"objects": [)" + shallow_chain + "]}"),
+         "objects nested deeper than 64 levels"},
+        {write("huge_reference.json",
+               R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": ")" + huge +
+                   R"("}]}]})"),
+         "no object at 'xxxx"},
+        {write("huge_key.json", R"({"objects": [{"name": "A", ")" + huge + R"(": 1}]})"),
+         "unknown key"},
+        {write("folder_prefab.json", R"({"objects": [{"prefab": "Folder"}]})"),
+         "is a folder, not a file"},
+        {write("path_prefab.json", R"({"objects": [{"prefab": "../scenes/huge_key"}]})"),
+         "is no prefab name"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = load_error(c.file);
+        EXPECT_THAT(what, HasSubstr(c.message)) << c.file;
+        EXPECT_LT(what.size(), 1000u) << c.file;
+        EXPECT_EQ(what.find('\n'), std::string::npos) << c.file;
+    }
+}
+
+// A load asked for during play that fails leaves the running scene as it was.
+TEST_F(SceneFiles, AFailedLoadDuringPlayKeepsTheSceneRunningWithOneLogLine) {
+    const std::string scenes = std::string(KESTREL_FIXTURE_DIR) + "/scenes/";
+    const std::function<void()> requests[] = {
+        [&] { engine.load_scene("Nowhere"); },
+        [&] { engine.load_scene(scenes + "bad_syntax.json"); },
+        [&] { engine.load_scene(scenes + "bad_drop_prefab.json"); },
+        [&] { engine.load_scene(99); },
+    };
+    engine.load_scene_now("Second");
+    Ref<GameObject> other(engine.find("Other"));
+    for (const auto& request : requests) {
+        LogCapture log;
+        request();
+        engine.frame(kFrame);
+        engine.frame(kFrame);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_THAT(log.lines()[0], HasSubstr("Scene not loaded, the current one goes on: "));
+        EXPECT_TRUE(other);
+        EXPECT_EQ(engine.scene_name(), "Second");
+    }
+    engine.load_scene("Basic");
+    engine.frame(kFrame);
+    EXPECT_EQ(engine.scene_name(), "Basic");
+}
 
 TEST(DataFolder, RelativePathsLandInTheDataFolderAndAbsoluteOnesStay) {
     const auto dir = std::filesystem::path(::testing::TempDir()) / "kw_data_folder";
@@ -156,9 +268,8 @@ TEST(DataFolder, RelativePathsLandInTheDataFolderAndAbsoluteOnesStay) {
     EXPECT_FALSE(engine.file_exists("Assets/Screenshots"));
 }
 
-TEST_F(SceneFiles, AnUnknownSceneNameIsAnError) {
+TEST_F(SceneFiles, AnUnknownSceneNameIsAnErrorAtStartUp) {
     EXPECT_THROW(engine.load_scene_now("Nowhere"), SceneError);
-    EXPECT_THROW(engine.load_scene("Nowhere"), SceneError);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "probe.hpp"
+
+namespace kw::engine::testing {
+namespace {
+
+class LookupIndex : public ::testing::Test {
+protected:
+    Engine engine;
+};
+
+TEST_F(LookupIndex, FollowsRenameRetagDeactivationAndRemovalAndKeepsCreationOrder) {
+    GameObject& first = engine.create_object("Soldier");
+    GameObject& second = engine.create_object("Soldier");
+    GameObject& third = engine.create_object("Soldier");
+    for (GameObject* o : {&first, &second, &third})
+        o->set_tag("Enemy");
+    EXPECT_EQ(engine.find("Soldier"), &first);
+    EXPECT_EQ(engine.find_all_with_tag("Enemy"),
+              (std::vector<GameObject*>{&first, &second, &third}));
+
+    first.set_name("Officer");
+    EXPECT_EQ(engine.find("Soldier"), &second);
+    EXPECT_EQ(engine.find("Officer"), &first);
+    first.set_name("Soldier");  // back among the others in its creation place
+    EXPECT_EQ(engine.find("Soldier"), &first);
+
+    second.set_tag("Finish");
+    EXPECT_EQ(engine.find_all_with_tag("Enemy"), (std::vector<GameObject*>{&first, &third}));
+    EXPECT_EQ(engine.find_with_tag("Finish"), &second);
+
+    first.set_active(false);
+    EXPECT_EQ(engine.find("Soldier"), &second);
+    EXPECT_EQ(engine.find_with_tag("Enemy"), &third);
+    first.set_active(true);
+
+    engine.destroy(first);
+    EXPECT_EQ(engine.find("Soldier"), &first);  // marked objects are found until the frame ends
+    engine.frame(kFrame);
+    EXPECT_EQ(engine.find("Soldier"), &second);
+    EXPECT_EQ(engine.find_all_with_tag("Enemy"), (std::vector<GameObject*>{&third}));
+    EXPECT_EQ(engine.find("Nobody"), nullptr);
+    EXPECT_EQ(engine.find_with_tag("Nobody"), nullptr);
+}
+
+TEST_F(LookupIndex, PathsFollowReparentingAndInactiveObjectsStayReachableByPath) {
+    GameObject& canvas = engine.create_object("Canvas");
+    GameObject& panel = engine.create_object("Pause");
+    EXPECT_EQ(engine.find("Canvas/Pause"), nullptr);
+    EXPECT_EQ(engine.find_path("Pause"), &panel);
+    panel.transform().set_parent(&canvas.transform());
+    EXPECT_EQ(engine.find("Canvas/Pause"), &panel);
+    EXPECT_EQ(engine.find_path("Pause"), nullptr);  // no longer a root
+    EXPECT_EQ(engine.find("Pause"), &panel);
+    panel.set_active(false);
+    EXPECT_EQ(engine.find("Canvas/Pause"), nullptr);
+    EXPECT_EQ(engine.find_path("Canvas/Pause"), &panel);
+}
+
+TEST_F(LookupIndex, ObjectsOfASceneBeingBuiltAreNotFoundUntilItIsLive) {
+    const auto dir = std::filesystem::path(KESTREL_TEST_BINARY_DIR) / "lookup_index";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "Two.json";
+    std::ofstream(file) << R"({"objects": [{"name": "Old", "tag": "Keep"}]})";
+    engine.create_object("Old");
+    engine.load_scene_now(file.string());
+    EXPECT_EQ(engine.find_all_with_tag("Keep").size(), 1u);
+    EXPECT_EQ(engine.find("Old")->tag(), "Keep");
+}
+
+}  // namespace
+}  // namespace kw::engine::testing
