@@ -201,5 +201,40 @@ TEST_F(Perception, SearchTargetRunsAtTheTargetAndClearsTheTimeoutWithoutOne) {
     EXPECT_FLOAT_EQ(ai.timeout, 0.0f);
 }
 
+TEST_F(Perception, TheOverlayDrawsTheEyeLineRangesAndBehaviourWhenDebugDrawingIsOn) {
+    wall({1.5f, 0.0f, 5.0f}, {2.0f, 4.0f, 0.5f});
+    AI& clear = idle_soldier({-3.0f, 0.0f, 10.0f});
+    AI& blocked = idle_soldier({3.0f, 0.0f, 10.0f});
+    frames(2);
+    clear.CanSeeTarget();
+    blocked.CanSeeTarget();
+    auto* render = engine.system<engine::RenderSystem>();
+    engine.draw_gizmos();
+    EXPECT_TRUE(render->debug_shapes().empty()) << "off by default";
+
+    render->set_debug_draw(true);
+    frames(1);
+    clear.CanSeeTarget();
+    blocked.CanSeeTarget();
+    engine.draw_gizmos();
+    int green = 0;
+    int red = 0;
+    int labels = 0;
+    int ranges = 0;
+    for (const engine::DebugShape& s : render->debug_shapes()) {
+        if (s.kind == engine::DebugShape::Kind::Line) {
+            green += s.color == glm::vec4(0, 1, 0, 1) ? 1 : 0;
+            red += s.color == glm::vec4(1, 0, 0, 1) ? 1 : 0;
+        }
+        if (s.kind == engine::DebugShape::Kind::Sphere)
+            ranges += s.radius == clear.listenRange || s.radius == clear.attackRangeAmt ? 1 : 0;
+        labels += s.kind == engine::DebugShape::Kind::Text && !s.text.empty() ? 1 : 0;
+    }
+    EXPECT_EQ(green, 1);
+    EXPECT_EQ(red, 1);
+    EXPECT_EQ(ranges, 4);
+    EXPECT_EQ(labels, 2);
+}
+
 }  // namespace
 }  // namespace kw::soldiers::testing

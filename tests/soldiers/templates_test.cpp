@@ -1,6 +1,9 @@
+#include <gmock/gmock.h>
 #include "platform/engine/animation/animation.hpp"
 #include "platform/engine/animation/animator.hpp"
 #include "platform/engine/ui/slider.hpp"
+
+#include "platform/engine/core/scene_error.hpp"
 #include "soldier_scene.hpp"
 
 namespace kw::soldiers::testing {
@@ -83,6 +86,33 @@ INSTANTIATE_TEST_SUITE_P(Shipped, Templates,
                                            Template{"Killed_Officer", "Killed", false},
                                            Template{"Guard_Animated", "Guard", true}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace kw::soldiers::testing
+
+namespace kw::soldiers::testing {
+namespace {
+
+TEST(SoldierPlacement, ASoldierPlacedFromATemplateTakesItsOwnValuesForTheTemplatesComponents) {
+    app::register_all_types();
+    engine::Engine e{engine::EngineConfig{asset_dir(), 1}};
+    app::add_engine_systems(e);
+    e.load_scene_now(std::string(KESTREL_FIXTURE_DIR) + "/soldiers/FiringRange.json");
+    engine::GameObject* patrol = e.find("Patrol");
+    ASSERT_NE(patrol, nullptr);
+    EXPECT_EQ(patrol->get_components<AI>().size(), 1u);
+    AI& ai = *patrol->get_component<AI>();
+    EXPECT_EQ(ai.waypointGroup.get(), e.find("Lane")->get_component<framework::WaypointGroup>());
+    EXPECT_FLOAT_EQ(ai.eyeHeight, 1.55f) << "the template's other values stay";
+
+    try {
+        e.load_scene_now(std::string(KESTREL_FIXTURE_DIR) + "/soldiers/bad_set.json");
+        ADD_FAILURE() << "a value for a component the template lacks must fail the load";
+    } catch (const engine::SceneError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("no component 'WeaponPickup'"));
+    }
+    EXPECT_NE(e.find("Patrol"), nullptr) << "the old scene keeps running";
+}
 
 }  // namespace
 }  // namespace kw::soldiers::testing
