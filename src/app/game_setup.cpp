@@ -28,6 +28,7 @@
 #include "platform/sdk/share_service.hpp"
 #include "player/player_types.hpp"
 #include "services/services_types.hpp"
+#include "soldiers/soldier_types.hpp"
 
 namespace kw::app {
 namespace {
@@ -56,6 +57,7 @@ void register_all_types() {
     framework::register_framework_types();
     services::register_services_types();
     player::register_player_types();
+    soldiers::register_soldier_types();
     mission::register_mission_types();
     menu::register_menu_types();
     register_demo_types();

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/game_setup.hpp"
 #include "mission/kill_target.hpp"
 #include "mission/wave_system.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/core/scene_error.hpp"
+#include "platform/engine/render/render_system.hpp"
 #include "platform/engine/store/progress_store.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/framework/fps_player.hpp"
@@ -86,6 +88,9 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
             state::flags.levelnum = *options.level;
             state::flags.deathcount = mission::KillTarget(*options.level);
         }
+        auto* render = engine->system<engine::RenderSystem>();
+        if (options.debug_draw && render != nullptr)
+            render->set_debug_draw(true);
         if (!options.scene.empty())
             engine->load_scene_now(options.scene);
         else if (options.level)
@@ -93,6 +98,8 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
         else
             engine->load_scene_now(engine->build_list().name_at(0));
         auto presses = options.presses;
+        // When the player's body died, for the summary of a scene that is not a mission.
+        std::optional<double> player_died;
         int kill_target = state::flags.deathcount;
         // As the mission's set-up leaves it: after the first frame of each scene.
         bool first_frame_of_scene = true;
@@ -110,9 +117,16 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
             }
             const std::string before = engine->scene_name();
             engine->frame(kFrame);
+            if (render != nullptr && render->debug_draw())
+                engine->draw_gizmos();
             if (first_frame_of_scene)
                 kill_target = state::flags.deathcount;
             first_frame_of_scene = engine->scene_name() != before;
+            if (!player_died) {
+                const auto* player = engine->find_object_of_type<framework::FPSPlayer>();
+                if (player != nullptr && player->dead)
+                    player_died = engine->time().time;
+            }
         }
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", engine->time().time);
@@ -120,8 +134,15 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
             out << "The game quit.\n";
         out << "Summary: scene " << engine->scene_name();
         const bool in_mission = options.level || engine->scene_name() == kMissionScene;
-        if (in_mission)
+        if (in_mission) {
             out << ", level " << state::flags.levelnum << mission_summary(*engine, kill_target);
+        } else if (player_died) {
+            char died[32];
+            std::snprintf(died, sizeof died, "%.2f", *player_died);
+            out << ", player dead at " << died;
+        } else if (engine->find_object_of_type<framework::FPSPlayer>() != nullptr) {
+            out << ", player alive";
+        }
         out << ", frames " << ran << ", game seconds " << seconds << ", seed " << options.seed
             << '\n';
     } catch (const engine::SceneError& e) {

@@ -126,7 +126,8 @@ const char* usage() {
            "  kestrelwatch [--headless] [--scene NAME_OR_FILE] [--level N] [--frames N | --seconds "
            "T]\n"
            "               [--press PATH@SECONDS]... [--games-service MODE] [--ads MODE]\n"
-           "               [--rewards-date YYYY-MM-DD] [--seed S] [--save PATH]\n"
+           "               [--rewards-date YYYY-MM-DD] [--seed S] [--debug-draw]\n"
+           "               [--save PATH]\n"
            "  kestrelwatch store dump [--save PATH]\n"
            "  kestrelwatch store set KEY VALUE [--save PATH]\n"
            "  kestrelwatch --help\n"
@@ -149,6 +150,7 @@ const char* usage() {
            "  --frames N          stop after N frames (headless; at most 60000000)\n"
            "  --seconds T         stop after T seconds of frames (headless; at most 1000000)\n"
            "  --seed S            seed of the game's random numbers (default 1)\n"
+           "  --debug-draw        draw the debug shapes and the soldiers' perception overlay\n"
            "  --save PATH         progress store file (default:\n"
            "                      $XDG_DATA_HOME/kestrelwatch/progress.db)\n"
            "  store dump          print every progress-store entry as one JSON object\n"
@@ -204,6 +206,8 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
             o.command = Command::Help;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--debug-draw") {
+            o.debug_draw = true;
         } else if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--seed" ||
                    a == "--save" || a == "--press" || a == "--level" || a == "--games-service" ||
                    a == "--ads" || a == "--rewards-date") {

@@ -18,6 +18,8 @@ enum class Command { Play, Help, StoreDump, StoreSet };
 struct Options {
     Command command = Command::Play;
     bool headless = false;
+    // Debug drawing on from the start, whatever the scenes say.
+    bool debug_draw = false;
     std::string scene;
     std::optional<long> frames;
     std::optional<double> seconds;

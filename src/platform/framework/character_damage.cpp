@@ -4,12 +4,14 @@
 #include <functional>
 
 #include "platform/engine/audio/audio_source_component.hpp"
+#include "platform/engine/audio/audio_system.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/navigation/nav_mesh_agent.hpp"
 #include "platform/framework/combat_hooks.hpp"
 #include "platform/framework/npc_registry.hpp"
 #include "platform/framework/npc_spawner.hpp"
 #include "platform/framework/soldier_link.hpp"
+#include "platform/framework/timed_removal.hpp"
 
 namespace kw::framework {
 
@@ -17,6 +19,8 @@ namespace {
 
 // Share of the initial hit points below which a hit marks the soldier as badly hurt.
 constexpr float kDamagedShare = 0.65f;
+// The group of TimedRemoval that the ragdoll cap counts.
+const std::string kRagdollGroup = "ragdoll";
 
 // Gives every child of `to` the local pose of the child of `from` with the same name.
 void copy_pose(const engine::Transform& from, engine::Transform& to) {
@@ -51,11 +55,16 @@ void CharacterDamage::update() {
 }
 
 void CharacterDamage::apply_damage(float damage, glm::vec3 attack_dir, glm::vec3 /*attacker_pos*/,
-                                   engine::Transform* /*attacker*/, bool from_player) {
+                                   engine::Transform* attacker, bool from_player) {
     if (hit_points <= 0.0f)
         return;
     last_attack_dir_ = attack_dir;
     if (auto* soldier = get_component<SoldierLink>()) {
+        if (attacker != nullptr) {
+            soldier->set_target(attacker);
+            soldier->set_target_soldier(
+                attacker->game_object().get_component_in_parent<SoldierLink>());
+        }
         soldier->set_attacked_time(static_cast<float>(engine().time().time));
         // Measured as the hit lands, before this hit's damage.
         if (hit_points < kDamagedShare * initial_hit_points) {
@@ -92,14 +101,14 @@ engine::Routine CharacterDamage::die() {
 void CharacterDamage::leave_registries(SoldierLink& soldier) {
     if (NPCRegistry* registry = NPCRegistry::find(engine()))
         registry->unregister_npc(soldier);
-    if (soldier.spawned()) {
+    if (soldier.is_spawned()) {
         if (NPCSpawner* spawner = soldier.spawner())
             spawner->remove_npc(game_object());
     }
 }
 
 void CharacterDamage::stop_soldier(SoldierLink& soldier) {
-    if (engine::NavMeshAgent* agent = soldier.agent())
+    if (engine::NavMeshAgent* agent = soldier.nav_agent())
         agent->stop();
     // This routine is the one running: every other routine of the soldier ends here.
     each_component_below(game_object(), [this](engine::Component& c) {
@@ -115,6 +124,12 @@ void CharacterDamage::spawn_ragdoll() {
     engine::GameObject& copy = engine().spawn(ragdoll, body.position(), body.rotation());
     copy_pose(body, copy.transform());
     ragdoll_instance_ = &copy;
+    auto* timer = copy.get_component<TimedRemoval>();
+    if (timer == nullptr)
+        timer = &copy.add_component<TimedRemoval>();
+    timer->lifetime = ragdoll_lifetime;
+    timer->group = kRagdollGroup;
+    TimedRemoval::keep_newest(engine(), kRagdollGroup, max_ragdolls);
 }
 
 void CharacterDamage::play_die_sound() {
@@ -126,6 +141,11 @@ void CharacterDamage::play_die_sound() {
     if (host == nullptr) {
         host = &engine().create_object(game_object().name() + " death sound");
         host->transform().set_position(transform().position());
+        // The host goes when the clip has played (at once for a sound that is missing).
+        auto* audio = engine().system<engine::AudioSystem>();
+        const engine::AudioClipRef clip =
+            audio != nullptr ? audio->clips().find(die_sound) : engine::AudioClipRef{};
+        host->add_component<TimedRemoval>().lifetime = clip != nullptr ? clip->length : 0.0f;
     }
     auto* source = host->get_component<engine::AudioSourceComponent>();
     if (source == nullptr) {

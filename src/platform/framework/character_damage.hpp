@@ -31,13 +31,18 @@ public:
     std::string die_sound;
     // Destroy the character's object at the end of the frame it dies in.
     bool remove_body = true;
+    // Seconds a ragdoll lies before it is removed, and how many may lie at once (the oldest
+    // go first).
+    float ragdoll_lifetime = 20.0f;
+    int max_ragdolls = 16;
 
     // Lowers hit points by `damage` (>= 0) while they are above 0, never below 0; at 0 the
     // death routine is scheduled with zero delay and runs once. `attack_dir` is the unit shot
-    // direction, `attacker_pos` where it came from (world, metres); `attacker` may be null and
-    // is not kept. A hit on a soldier also sets attacked_time (every hit while alive), damaged
-    // (a hit landing below 65 % of the initial hit points) and player_attacked (such a hit by
-    // the player, unless the soldier ignores friendly fire).
+    // direction, `attacker_pos` where it came from (world, metres); `attacker` may be null. A
+    // hit on a soldier also makes the attacker its target (and, when the attacker is a
+    // soldier, its target soldier), sets attacked_time (every hit while alive), damaged (a hit
+    // landing below 65 % of the initial hit points) and player_attacked (such a hit by the
+    // player, unless the soldier ignores friendly fire).
     void apply_damage(float damage, glm::vec3 attack_dir, glm::vec3 attacker_pos,
                       engine::Transform* attacker, bool from_player);
 

@@ -6,6 +6,7 @@
 #include "platform/framework/npc_attack.hpp"
 #include "platform/framework/npc_registry.hpp"
 #include "platform/framework/npc_spawner.hpp"
+#include "platform/framework/timed_removal.hpp"
 #include "platform/framework/waypoint_group.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "platform/framework/weapon_pickup.hpp"
@@ -57,7 +58,12 @@ void register_combat_side_types() {
         .field("hit_points", &CharacterDamage::hit_points)
         .field("ragdoll", &CharacterDamage::ragdoll)
         .field("die_sound", &CharacterDamage::die_sound)
-        .field("remove_body", &CharacterDamage::remove_body);
+        .field("remove_body", &CharacterDamage::remove_body)
+        .field("ragdoll_lifetime", &CharacterDamage::ragdoll_lifetime)
+        .field("max_ragdolls", &CharacterDamage::max_ragdolls);
+    types.add<TimedRemoval>("TimedRemoval")
+        .field("lifetime", &TimedRemoval::lifetime)
+        .field("group", &TimedRemoval::group);
     types.add<WeaponPickup>("WeaponPickup")
         .field("weapon_number", &WeaponPickup::weapon_number)
         .field("ammo", &WeaponPickup::ammo)

@@ -31,7 +31,7 @@ public:
     virtual float eye_height() const = 0;
     // What the soldier is after; nullptr clears. Valid for this frame only.
     virtual void set_target(engine::Transform* target) = 0;
-    virtual engine::Transform* target() const = 0;
+    virtual engine::Transform* current_target() const = 0;
     // The targeted soldier when the target is another soldier; nullptr clears.
     virtual void set_target_soldier(SoldierLink* soldier) = 0;
     virtual SoldierLink* target_soldier() const = 0;
@@ -48,13 +48,13 @@ public:
     virtual void set_attacked_time(float time) = 0;
     virtual void set_damaged(bool damaged) = 0;
     // Created by a spawner.
-    virtual bool spawned() const = 0;
+    virtual bool is_spawned() const = 0;
     virtual void set_spawned(bool spawned) = 0;
     // The spawner that created the soldier, or nullptr.
     virtual NPCSpawner* spawner() const = 0;
     virtual void set_spawner(NPCSpawner* spawner) = 0;
     // The soldier's navigation agent, or nullptr.
-    virtual engine::NavMeshAgent* agent() const = 0;
+    virtual engine::NavMeshAgent* nav_agent() const = 0;
 };
 
 }  // namespace kw::framework

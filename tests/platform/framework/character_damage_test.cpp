@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat_fixtures.hpp"
+#include "platform/engine/audio/audio_system.hpp"
 #include "platform/engine/core/math.hpp"
 #include "platform/framework/npc_spawner.hpp"
 
@@ -145,6 +146,69 @@ TEST_F(CombatScene, DeathTakesTheSoldierOutOfRegistryAndSpawnerStopsItAndLeavesT
         0.0f, 1e-5f)
         << "children take the body's pose";
     EXPECT_FALSE(body) << "the body is gone after the frame";
+}
+
+TEST_F(DamageTest, AHitMakesTheAttackerTheSoldiersTarget) {
+    TestSoldier& shooter = soldier("Shooter", {0, 0, 8});
+    damage_of(*target).apply_damage(5, {0, 0, -1}, {0, 0, 8}, &shooter.transform(), false);
+    EXPECT_EQ(target->target_transform, &shooter.transform());
+    EXPECT_EQ(target->target_link, &shooter) << "a soldier attacker is the target soldier";
+
+    engine::GameObject& gun = engine.create_object("Gun");
+    hit(5);
+    EXPECT_EQ(target->target_transform, &shooter.transform()) << "no attacker changes nothing";
+    damage_of(*target).apply_damage(5, {0, 0, 1}, {0, 0, -5}, &gun.transform(), true);
+    EXPECT_EQ(target->target_transform, &gun.transform());
+    EXPECT_EQ(target->target_link, nullptr);
+}
+
+// What deaths leave behind goes again: a long wave must not pile up objects.
+class Leftovers : public CombatScene {
+protected:
+    Leftovers() {
+        audio = &engine.add_system(std::make_unique<engine::AudioSystem>(engine));
+        audio->clips().add(engine::AudioClip{"die", 0.5f, {}});
+    }
+    CharacterDamage& dying_soldier(const std::string& name, bool with_ragdoll) {
+        TestSoldier& s = soldier(name, {0, 0, 0});
+        damage_of(s).die_sound = "die";
+        if (with_ragdoll)
+            damage_of(s).ragdoll = prefab(name + " ragdoll", {{"name", name + " ragdoll"}});
+        return damage_of(s);
+    }
+    engine::AudioSystem* audio = nullptr;
+};
+
+TEST_F(Leftovers, TheHostOfADeathSoundGoesWhenItsClipHasPlayed) {
+    CharacterDamage& d = dying_soldier("Soldier", false);
+    run(1);
+    d.apply_damage(500, {0, 0, 1}, {}, nullptr, true);
+    run(2);
+    ASSERT_NE(engine.find("Soldier death sound"), nullptr);
+    run_for(0.4f);
+    EXPECT_NE(engine.find("Soldier death sound"), nullptr);
+    run_for(0.2f);
+    EXPECT_EQ(engine.find("Soldier death sound"), nullptr);
+}
+
+TEST_F(Leftovers, RagdollsLieForTheirLifetimeAndTheOldestGoBeyondTheCap) {
+    std::vector<CharacterDamage*> soldiers;
+    for (const char* name : {"A", "B", "C"}) {
+        soldiers.push_back(&dying_soldier(name, true));
+        soldiers.back()->max_ragdolls = 2;
+        soldiers.back()->ragdoll_lifetime = 5.0f;
+    }
+    run(1);
+    for (CharacterDamage* d : soldiers) {
+        d->apply_damage(500, {0, 0, 1}, {}, nullptr, true);
+        run(2);
+    }
+    EXPECT_EQ(engine.find("A ragdoll"), nullptr) << "the oldest made room";
+    EXPECT_NE(engine.find("B ragdoll"), nullptr);
+    EXPECT_NE(engine.find("C ragdoll"), nullptr);
+    run_for(5.2f);
+    EXPECT_EQ(engine.find("B ragdoll"), nullptr);
+    EXPECT_EQ(engine.find("C ragdoll"), nullptr);
 }
 
 }  // namespace

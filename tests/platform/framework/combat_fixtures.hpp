@@ -55,7 +55,7 @@ public:
     float sneak_range_mod() const override { return sneak_mod; }
     float eye_height() const override { return eye; }
     void set_target(engine::Transform* t) override { target_transform = t; }
-    engine::Transform* target() const override { return target_transform; }
+    engine::Transform* current_target() const override { return target_transform; }
     void set_target_soldier(SoldierLink* s) override { target_link = s; }
     SoldierLink* target_soldier() const override { return target_link; }
     void set_target_eye_height(float h) override { target_eye = h; }
@@ -66,11 +66,13 @@ public:
     void set_player_attacked(bool a) override { player_attacked = a; }
     void set_attacked_time(float t) override { attacked_time = t; }
     void set_damaged(bool d) override { damaged = d; }
-    bool spawned() const override { return was_spawned; }
+    bool is_spawned() const override { return was_spawned; }
     void set_spawned(bool s) override { was_spawned = s; }
     NPCSpawner* spawner() const override { return spawned_by; }
     void set_spawner(NPCSpawner* s) override { spawned_by = s; }
-    engine::NavMeshAgent* agent() const override { return get_component<engine::NavMeshAgent>(); }
+    engine::NavMeshAgent* nav_agent() const override {
+        return get_component<engine::NavMeshAgent>();
+    }
 };
 
 // An engine with physics, the combat types and empty hook tables, plus builders for small

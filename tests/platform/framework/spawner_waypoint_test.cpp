@@ -22,7 +22,7 @@ TEST_F(CombatScene, SpawnerKeepsUpToMaxSoldiersAliveAndMarksEachAsItsOwn) {
     ASSERT_EQ(spawner.spawned_npcs.size(), 2u);
     for (const auto& npc : spawner.spawned_npcs) {
         auto* link = npc->get_component<TestSoldier>();
-        EXPECT_TRUE(link->spawned());
+        EXPECT_TRUE(link->is_spawned());
         EXPECT_EQ(link->spawner(), &spawner);
         EXPECT_EQ(npc->transform().position(), glm::vec3(5, 0, 5));
     }

@@ -127,6 +127,35 @@ GameObject& SceneReader::read_tree(const nlohmann::json& entry, GameObject* pare
     return o;
 }
 
+namespace {
+
+// The first component entry of `list` of type `type`, or nullptr.
+nlohmann::json* component_of_type(nlohmann::json& list, const std::string& type) {
+    if (!list.is_array())
+        return nullptr;
+    for (auto& existing : list) {
+        if (existing.is_object() && existing.value("type", std::string()) == type)
+            return &existing;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void SceneReader::set_fields(nlohmann::json& merged, const nlohmann::json& set,
+                             const std::string& where) {
+    if (!set.is_object())
+        fail(where, "set", "expected an object of field values by component type");
+    for (auto it = set.begin(); it != set.end(); ++it) {
+        nlohmann::json* component = component_of_type(merged["components"], it.key());
+        if (component == nullptr)
+            fail(where, "set", "the prefab has no component '" + it.key() + "'");
+        if (!it->is_object() || it->contains("type"))
+            fail(where, "set", it.key() + ": expected an object of field values");
+        component->update(*it);
+    }
+}
+
 GameObject& SceneReader::read_prefab_instance(const nlohmann::json& entry, GameObject* parent,
                                               const std::string& parent_path) {
     const std::string where = parent_path.empty() ? "(prefab)" : parent_path + "/(prefab)";
@@ -150,6 +179,10 @@ GameObject& SceneReader::read_prefab_instance(const nlohmann::json& entry, GameO
         const std::string& key = it.key();
         if (key == "prefab")
             continue;
+        if (key == "set") {
+            set_fields(merged, *it, where);
+            continue;
+        }
         if (key == "components" || key == "children") {
             if (!it->is_array())
                 fail(where, key, "expected an array");

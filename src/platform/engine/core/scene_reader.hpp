@@ -46,6 +46,9 @@ private:
                           const std::string& parent_path);
     GameObject& read_prefab_instance(const nlohmann::json& entry, GameObject* parent,
                                      const std::string& parent_path);
+    // A prefab instance's "set": {"Type": {field: value}} patches the first component of
+    // each type in the prefab's entry.
+    void set_fields(nlohmann::json& merged, const nlohmann::json& set, const std::string& where);
     void read_component(GameObject& object, const nlohmann::json& entry, std::size_t index);
     GameObject* lookup(const Fixup& fixup) const;
     [[noreturn]] void fail(const std::string& object_path, const std::string& field,

@@ -13,13 +13,18 @@ void DebugDrawList::begin(std::uint64_t frame) {
 
 void DebugDrawList::line(std::uint64_t frame, glm::vec3 a, glm::vec3 b, glm::vec4 color) {
     begin(frame);
-    shapes_.push_back(DebugShape{DebugShape::Kind::Line, a, b, 0.0f, color});
+    shapes_.push_back(DebugShape{DebugShape::Kind::Line, a, b, 0.0f, color, {}});
 }
 
 void DebugDrawList::sphere(std::uint64_t frame, glm::vec3 center, float radius, glm::vec4 color) {
     begin(frame);
     shapes_.push_back(
-        DebugShape{DebugShape::Kind::Sphere, center, center, std::max(0.0f, radius), color});
+        DebugShape{DebugShape::Kind::Sphere, center, center, std::max(0.0f, radius), color, {}});
+}
+
+void DebugDrawList::text(std::uint64_t frame, glm::vec3 at, std::string text, glm::vec4 color) {
+    begin(frame);
+    shapes_.push_back(DebugShape{DebugShape::Kind::Text, at, at, 0.0f, color, std::move(text)});
 }
 
 const std::vector<DebugShape>& DebugDrawList::shapes(std::uint64_t frame) const {

@@ -88,6 +88,10 @@ void RenderSystem::debug_sphere(glm::vec3 center, float radius, glm::vec4 color)
     debug_.sphere(engine_->time().frame_count, center, radius, color);
 }
 
+void RenderSystem::debug_text(glm::vec3 at, std::string text, glm::vec4 color) {
+    debug_.text(engine_->time().frame_count, at, std::move(text), color);
+}
+
 const std::vector<DebugShape>& RenderSystem::debug_shapes() const {
     return debug_.shapes(engine_->time().frame_count);
 }
@@ -112,6 +116,7 @@ void RenderSystem::read_settings(const nlohmann::json* settings) {
     MaterialLibrary library;
     Environment env;
     std::string sky;
+    bool debug_draw = false;
     if (settings != nullptr) {
         if (!settings->is_object())
             throw std::invalid_argument("expected an object");
@@ -140,6 +145,8 @@ void RenderSystem::read_settings(const nlohmann::json* settings) {
                 env.fog_color = read_as<glm::vec4>(v, key);
             } else if (key == "fog_density") {
                 env.fog_density = std::max(0.0f, read_as<float>(v, key));
+            } else if (key == "debug_draw") {
+                debug_draw = read_as<bool>(v, key);
             } else {
                 bad(key, "unknown key");
             }
@@ -165,6 +172,7 @@ void RenderSystem::read_settings(const nlohmann::json* settings) {
     }
     materials_ = std::move(library);
     environment_ = std::move(env);
+    debug_draw_scene_ = debug_draw;
 }
 
 void RenderSystem::end_of_frame() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,7 @@ struct CaptureRequest {
 //   {"materials": {"Sky": {"color": [r, g, b(, a)], "render_queue": 1000, "shader": "Skybox"}},
 //    "sky_material": "Sky", "ambient_mode": "Skybox" | "Trilight" | "Flat",
 //    "ambient_sky": [r, g, b], "ambient_equator": [...], "ambient_ground": [...],
-//    "fog": false, "fog_color": [...], "fog_density": 0.01}
+//    "fog": false, "fog_color": [...], "fog_density": 0.01, "debug_draw": false}
 // The materials renderers name in the scene must be among these, else the load fails.
 class RenderSystem : public System {
 public:
@@ -73,6 +74,11 @@ public:
     // From `origin` to origin + direction.
     void debug_ray(glm::vec3 origin, glm::vec3 direction, glm::vec4 color);
     void debug_sphere(glm::vec3 center, float radius, glm::vec4 color);
+    void debug_text(glm::vec3 at, std::string text, glm::vec4 color);
+    // Whether the debug drawing (the gizmo pass and the overlays) is shown: the scene's
+    // "debug_draw" setting unless the program switched it (a key, a command-line flag).
+    bool debug_draw() const { return debug_draw_override_.value_or(debug_draw_scene_); }
+    void set_debug_draw(bool on) { debug_draw_override_ = on; }
     // The shapes added during the current frame (its hooks and the gizmo pass after it).
     const std::vector<DebugShape>& debug_shapes() const;
 
@@ -107,6 +113,8 @@ private:
     DebugDrawList debug_;
     std::vector<CaptureRequest> captures_;
     bool renderer_attached_ = false;
+    bool debug_draw_scene_ = false;
+    std::optional<bool> debug_draw_override_;
     std::vector<Binding> bindings_;
 };
 

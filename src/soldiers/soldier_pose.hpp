@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/engine/core/component.hpp"
+#include "platform/engine/core/handle.hpp"
+
+namespace kw::engine {
+class Animator;
+class GameObject;
+}  // namespace kw::engine
+
+namespace kw::soldiers {
+
+// Poses the shapes of a soldier's body from a few angles that its clips drive (scene type
+// "SoldierPose"): no skinning, the parts turn about their own pivots. Angles in degrees, applied
+// after the animation step each frame. A part left unset is not moved. On an object with a
+// state-machine animator the angles follow its state ("Idle", "Walk", "Run", "Attack").
+class SoldierPose : public engine::Component {
+public:
+    float lean = 0.0f;        // torso tilt forward
+    float rifleRaise = 0.0f;  // rifle up from its carry angle
+    float stride = 0.0f;      // leg swing; the left leg forward for positive values
+    float fall = 0.0f;        // whole body tipped over forward (a ragdoll's fall)
+    engine::Ref<engine::GameObject> torso;
+    engine::Ref<engine::GameObject> rifle;
+    engine::Ref<engine::GameObject> legLeft;
+    engine::Ref<engine::GameObject> legRight;
+    engine::Ref<engine::GameObject> body;
+
+    // Rifle pitch at rifleRaise 0: carried pointing down and forward.
+    static constexpr float kCarryAngle = 40.0f;
+
+protected:
+    void late_update() override;
+
+private:
+    void pose_from_state(const engine::Animator& animator);
+};
+
+}  // namespace kw::soldiers
