@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "app/game_setup.hpp"
-#include "mission/kill_target.hpp"
+#include "app/log_to.hpp"
+#include "app/run_start.hpp"
 #include "mission/wave_system.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/core/scene_error.hpp"
@@ -20,20 +21,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr long kDefaultFrames = 300;
 constexpr const char* kMissionScene = "Mission1";
-
-// Points the log at a stream for the life of the run.
-class LogTo {
-public:
-    explicit LogTo(std::ostream& s) : previous_(engine::Log::stream()) {
-        engine::Log::set_stream(&s);
-    }
-    ~LogTo() { engine::Log::set_stream(previous_); }
-    LogTo(const LogTo&) = delete;
-    LogTo& operator=(const LogTo&) = delete;
-
-private:
-    std::ostream* previous_;
-};
 
 // Outcome, kills, cash and gold of a mission run; `kill_target` is the count the mission's
 // set-up started from.
@@ -77,21 +64,9 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     std::unique_ptr<engine::Engine> engine;
     int code = 0;
     try {
-        const std::filesystem::path save = options.save ? std::filesystem::path(*options.save)
-                                                        : engine::ProgressStore::default_path();
-        engine = make_engine(options.seed, save, options.games_service, options.ads,
+        engine = make_engine(options.seed, save_file(options), options.games_service, options.ads,
                              options.rewards_date);
-        if (options.level) {
-            // What the menu does before it loads a mission.
-            state::flags.levelnum = *options.level;
-            state::flags.deathcount = mission::KillTarget(*options.level);
-        }
-        if (!options.scene.empty())
-            engine->load_scene_now(options.scene);
-        else if (options.level)
-            engine->load_scene_now(kMissionScene);
-        else
-            engine->load_scene_now(engine->build_list().name_at(0));
+        engine->load_scene_now(prepare_start(options, engine->build_list().name_at(0)));
         auto presses = options.presses;
         int kill_target = state::flags.deathcount;
         // As the mission's set-up leaves it: after the first frame of each scene.
