@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"store", "set", "cash\xC3", "1"}, "not valid UTF-8"},
                       BadLine{{"store", "set", "\xC0\xAF", "1"}, "not valid UTF-8"},
                       BadLine{{"store", "set", "\xED\xA0\x80", "1"}, "not valid UTF-8"},
-                      BadLine{{"store", "set", "\xF4\x90\x80\x80", "1"}, "not valid UTF-8"}),
+                      BadLine{{"store", "set", "\xF4\x90\x80\x80", "1"}, "not valid UTF-8"},
                       BadLine{{"--size", "1280"}, "expected WIDTHxHEIGHT"},
                       BadLine{{"--size", "100x100"}, "expected WIDTHxHEIGHT"},
                       BadLine{{"--click", "640@1"}, "expected X,Y@SECONDS"},
