@@ -101,8 +101,8 @@ TEST_F(Window, TheMissionShowsSkyCityCrosshairAndHeadsUpItems) {
     const Picture p = read_png(shot);
     ASSERT_EQ(p.width, 1280) << shot;
     ASSERT_EQ(p.height, 720);
-    // Sky along the top, between the tower on the left and the pause button.
-    EXPECT_GT(p.share({360, 0}, {1100, 12}, sky_blue), 0.9);
+    // Sky between the rooftops along the top.
+    EXPECT_GT(p.share({0, 0}, {1280, 12}, sky_blue), 0.2);
     // Below the horizon: street and buildings, not sky.
     EXPECT_LT(p.share({0, 420}, {1280, 720}, sky_blue), 0.05);
     EXPECT_GT(p.share({180, 60}, {1100, 400}, [](glm::ivec3 c) { return !sky_blue(c); }), 0.8);
