@@ -8,6 +8,8 @@ packages=(
   libbullet-dev librecast-dev
   libsdl2-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libgl-dev libimgui-dev libstb-dev fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri
 )
 
 missing=()

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test; then runs the
-# whole suite again in a build with the address and undefined-behaviour sanitizers.
+# whole suite again in a build with the address and undefined-behaviour sanitizers. The tests
+# run under a virtual X display (Xvfb with Mesa's software OpenGL), so the window tests draw
+# real frames on machines without a screen or a graphics card. $KESTREL_JOBS limits the
+# parallel jobs (default: all processors).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 build="${KESTREL_BUILD_DIR:-$root/build}"
-jobs="$(nproc)"
+jobs="${KESTREL_JOBS:-$(nproc)}"
+export KESTREL_JOBS="$jobs"
+display=(xvfb-run -a -s "-screen 0 1280x720x24")
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 KESTREL_BUILD_DIR="$build" bash "$root/scripts/build.sh" -DKESTREL_WERROR=ON
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+"${display[@]}" ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
 KESTREL_BUILD_DIR="$build-sanitize" KESTREL_BUILD_TYPE=Debug bash "$root/scripts/build.sh" \
   -DKESTREL_WERROR=ON -DKESTREL_SANITIZE=ON -DKESTREL_BENCH=OFF
-ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$jobs"
+"${display[@]}" ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$jobs"

@@ -47,6 +47,18 @@ std::chrono::system_clock::time_point local_noon(std::chrono::sys_days day) {
 
 }  // namespace
 
+std::filesystem::path asset_dir() {
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed =
+            (program.parent_path() / KESTREL_INSTALLED_ASSETS).lexically_normal();
+        if (std::filesystem::exists(installed / "scenes" / "build_list.json", ec))
+            return installed;
+    }
+    return KESTREL_ASSET_DIR;
+}
+
 void register_all_types() {
     engine::register_physics_types();
     engine::register_navigation_types();
@@ -79,7 +91,7 @@ std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::files
                                             std::optional<std::chrono::sys_days> rewards_date) {
     register_all_types();
     mission::install_combat_hooks();
-    auto e = std::make_unique<engine::Engine>(engine::EngineConfig{KESTREL_ASSET_DIR, seed});
+    auto e = std::make_unique<engine::Engine>(engine::EngineConfig{asset_dir(), seed});
     e->add_system(std::make_unique<engine::StoreSystem>(save, engine::StoreSystem::Owner::game));
     e->set_data_dir(save.parent_path());
     add_engine_systems(*e);

@@ -11,6 +11,10 @@
 
 namespace kw::app {
 
+// The game's assets: beside the program as installed (../share/kestrelwatch/assets from its
+// folder) when they are there, else the source tree's.
+std::filesystem::path asset_dir();
+
 // Registers every component type the game's scene files may name. Safe to call again.
 void register_all_types();
 

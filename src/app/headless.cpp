@@ -5,7 +5,8 @@
 #include <optional>
 
 #include "app/game_setup.hpp"
-#include "mission/kill_target.hpp"
+#include "app/log_to.hpp"
+#include "app/run_start.hpp"
 #include "mission/wave_system.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/core/scene_error.hpp"
@@ -22,20 +23,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr long kDefaultFrames = 300;
 constexpr const char* kMissionScene = "Mission1";
-
-// Points the log at a stream for the life of the run.
-class LogTo {
-public:
-    explicit LogTo(std::ostream& s) : previous_(engine::Log::stream()) {
-        engine::Log::set_stream(&s);
-    }
-    ~LogTo() { engine::Log::set_stream(previous_); }
-    LogTo(const LogTo&) = delete;
-    LogTo& operator=(const LogTo&) = delete;
-
-private:
-    std::ostream* previous_;
-};
 
 // Outcome, kills, cash and gold of a mission run; `kill_target` is the count the mission's
 // set-up started from.
@@ -79,24 +66,12 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     std::unique_ptr<engine::Engine> engine;
     int code = 0;
     try {
-        const std::filesystem::path save = options.save ? std::filesystem::path(*options.save)
-                                                        : engine::ProgressStore::default_path();
-        engine = make_engine(options.seed, save, options.games_service, options.ads,
+        engine = make_engine(options.seed, save_file(options), options.games_service, options.ads,
                              options.rewards_date);
-        if (options.level) {
-            // What the menu does before it loads a mission.
-            state::flags.levelnum = *options.level;
-            state::flags.deathcount = mission::KillTarget(*options.level);
-        }
         auto* render = engine->system<engine::RenderSystem>();
         if (options.debug_draw && render != nullptr)
             render->set_debug_draw(true);
-        if (!options.scene.empty())
-            engine->load_scene_now(options.scene);
-        else if (options.level)
-            engine->load_scene_now(kMissionScene);
-        else
-            engine->load_scene_now(engine->build_list().name_at(0));
+        engine->load_scene_now(prepare_start(options, engine->build_list().name_at(0)));
         auto presses = options.presses;
         // When the player's body died, for the summary of a scene that is not a mission.
         std::optional<double> player_died;

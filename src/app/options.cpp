@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/window/synthetic_input.hpp"
+
 namespace kw::app {
 namespace {
 
@@ -121,19 +123,26 @@ std::optional<std::chrono::sys_days> parse_date(const std::string& text) {
 
 }  // namespace
 
+std::string version_line() {
+    return std::string("kestrelwatch ") + KESTREL_VERSION;
+}
+
 const char* usage() {
     return "Usage:\n"
            "  kestrelwatch [--headless] [--scene NAME_OR_FILE] [--level N] [--frames N | --seconds "
            "T]\n"
            "               [--press PATH@SECONDS]... [--games-service MODE] [--ads MODE]\n"
-           "               [--rewards-date YYYY-MM-DD] [--seed S] [--debug-draw]\n"
-           "               [--save PATH]\n"
+           "               [--rewards-date YYYY-MM-DD] [--seed S] [--debug-draw] [--save PATH]\n"
+           "               [--screenshot FILE] [--size WxH] [--click X,Y@SECONDS]...\n"
+           "               [--hold NAME@SECONDS]...\n"
            "  kestrelwatch store dump [--save PATH]\n"
            "  kestrelwatch store set KEY VALUE [--save PATH]\n"
-           "  kestrelwatch --help\n"
+           "  kestrelwatch --help | --version\n"
            "\n"
            "Options:\n"
            "  --headless          run without a window, 1/60 s per frame, log to standard output\n"
+           "                      (without it the game opens its window on the first scene of\n"
+           "                      the build list)\n"
            "  --scene NAME|FILE   scene of the build list, or a scene file (default: Mission1\n"
            "                      with --level, else the first of the build list, the menu)\n"
            "  --level N           mission level to play: 1-20, or 22 for the wave mode\n"
@@ -147,15 +156,23 @@ const char* usage() {
            "                      primary=MODE,second=MODE\n"
            "  --rewards-date D    the daily rewards' clock starts at noon of local date D\n"
            "                      (YYYY-MM-DD) and runs with the game, not the system clock\n"
-           "  --frames N          stop after N frames (headless; at most 60000000)\n"
-           "  --seconds T         stop after T seconds of frames (headless; at most 1000000)\n"
+           "  --frames N          stop after N frames (at most 60000000; in the window: frames\n"
+           "                      of 1/60 s)\n"
+           "  --seconds T         stop after T seconds of frames (at most 1000000)\n"
+           "  --screenshot FILE   write a PNG of the window after the last frame\n"
+           "  --size WxH          window size in pixels for this run (not saved)\n"
+           "  --click X,Y@T       left click at window pixel X,Y at T seconds of real time\n"
+           "                      (window; may be repeated; one per frame)\n"
+           "  --hold NAME@T       hold a key (W, LeftShift, Alpha1, F3) or a mouse button\n"
+           "                      (MouseLeft, MouseRight) down from T seconds of real time\n"
            "  --seed S            seed of the game's random numbers (default 1)\n"
            "  --debug-draw        draw the debug shapes and the soldiers' perception overlay\n"
            "  --save PATH         progress store file (default:\n"
            "                      $XDG_DATA_HOME/kestrelwatch/progress.db)\n"
            "  store dump          print every progress-store entry as one JSON object\n"
            "  store set KEY VALUE write an integer entry to the progress store\n"
-           "  --help              print this text\n";
+           "  --help              print this text\n"
+           "  --version           print the version\n";
 }
 
 std::variant<Options, OptionError> parse_options(const std::vector<std::string>& args) {
@@ -204,18 +221,65 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             o.command = Command::Help;
+        } else if (a == "--version") {
+            o.command = Command::Version;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--debug-draw") {
             o.debug_draw = true;
         } else if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--seed" ||
                    a == "--save" || a == "--press" || a == "--level" || a == "--games-service" ||
-                   a == "--ads" || a == "--rewards-date") {
+                   a == "--ads" || a == "--rewards-date" || a == "--screenshot" || a == "--size" ||
+                   a == "--click" || a == "--hold") {
             auto v = value_of();
             if (!v)
                 return OptionError{a + ": missing value"};
             if (a == "--scene") {
                 o.scene = *v;
+            } else if (a == "--screenshot") {
+                if (v->empty())
+                    return OptionError{"--screenshot: the file name is empty"};
+                o.screenshot = *v;
+            } else if (a == "--size") {
+                const auto x = v->find('x');
+                int w = 0;
+                int h = 0;
+                if (x == std::string::npos || !parse_number(v->substr(0, x), w) ||
+                    !parse_number(v->substr(x + 1), h) || w < 320 || h < 200 || w > 7680 ||
+                    h > 4320) {
+                    return OptionError{
+                        "--size: expected WIDTHxHEIGHT within 320x200 .. "
+                        "7680x4320, got '" +
+                        *v + "'"};
+                }
+                o.size = std::pair{w, h};
+            } else if (a == "--hold") {
+                const auto at = v->rfind('@');
+                double when = 0;
+                if (at == std::string::npos || at == 0 || !parse_double(v->substr(at + 1), when) ||
+                    when < 0) {
+                    return OptionError{"--hold: expected NAME@SECONDS, got '" + *v + "'"};
+                }
+                const std::string name = v->substr(0, at);
+                if (!window::holdable(name)) {
+                    return OptionError{"--hold: '" + name +
+                                       "' is neither a key nor MouseLeft, MouseRight or "
+                                       "MouseMiddle"};
+                }
+                o.holds.emplace_back(name, when);
+            } else if (a == "--click") {
+                const auto at = v->rfind('@');
+                const auto comma = v->find(',');
+                double when = 0;
+                double x = 0;
+                double y = 0;
+                if (at == std::string::npos || comma == std::string::npos || comma > at ||
+                    !parse_double(v->substr(0, comma), x) ||
+                    !parse_double(v->substr(comma + 1, at - comma - 1), y) ||
+                    !parse_double(v->substr(at + 1), when) || when < 0 || x < 0 || y < 0) {
+                    return OptionError{"--click: expected X,Y@SECONDS, got '" + *v + "'"};
+                }
+                o.clicks.push_back({static_cast<float>(x), static_cast<float>(y), when});
             } else if (a == "--press") {
                 const auto at = v->rfind('@');
                 double when = 0;
@@ -292,6 +356,10 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
     }
     if (o.frames && o.seconds)
         return OptionError{"--frames and --seconds exclude each other"};
+    if (o.headless && (o.screenshot || o.size || !o.clicks.empty() || !o.holds.empty())) {
+        return OptionError{
+            "--screenshot, --size, --click and --hold need the window (no --headless)"};
+    }
     return o;
 }
 

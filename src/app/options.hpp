@@ -12,7 +12,7 @@
 
 namespace kw::app {
 
-enum class Command { Play, Help, StoreDump, StoreSet };
+enum class Command { Play, Help, Version, StoreDump, StoreSet };
 
 // The parsed command line. Defaults are the game's: seed 1, default save location, window.
 struct Options {
@@ -34,6 +34,18 @@ struct Options {
     sdk::AdScripts ads;
     // The local date the rewards package's clock starts on, instead of the system clock.
     std::optional<std::chrono::sys_days> rewards_date;
+    // Window: a PNG of the last frame; the window size in pixels (not saved); left clicks at
+    // window pixels once the unscaled clock reaches the seconds (game time stops in panels).
+    std::optional<std::string> screenshot;
+    std::optional<std::pair<int, int>> size;
+    struct Click {
+        float x = 0;
+        float y = 0;
+        double when = 0;
+    };
+    std::vector<Click> clicks;
+    // Window: keys or mouse buttons held down from the unscaled clock's seconds on.
+    std::vector<std::pair<std::string, double>> holds;
     std::string store_key;
     std::int64_t store_value = 0;
 };
@@ -47,5 +59,8 @@ struct OptionError {
 std::variant<Options, OptionError> parse_options(const std::vector<std::string>& args);
 
 const char* usage();
+
+// "kestrelwatch <version>".
+std::string version_line();
 
 }  // namespace kw::app

@@ -3,6 +3,7 @@
 #include "app/headless.hpp"
 #include "app/options.hpp"
 #include "app/store_command.hpp"
+#include "app/window_mode.hpp"
 
 namespace kw::app {
 
@@ -17,17 +18,16 @@ int run_program(const std::vector<std::string>& args, std::ostream& out, std::os
         case Command::Help:
             out << usage();
             return 0;
+        case Command::Version:
+            out << version_line() << '\n';
+            return 0;
         case Command::StoreDump:
         case Command::StoreSet:
             return run_store_command(options, out, err);
         case Command::Play:
             break;
     }
-    if (!options.headless) {
-        err << "kestrelwatch: this build has no window yet; run it with --headless\n";
-        return 1;
-    }
-    return run_headless(options, out, err);
+    return options.headless ? run_headless(options, out, err) : run_window(options, out, err);
 }
 
 }  // namespace kw::app

@@ -91,7 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"store", "set", "cash\xC3", "1"}, "not valid UTF-8"},
                       BadLine{{"store", "set", "\xC0\xAF", "1"}, "not valid UTF-8"},
                       BadLine{{"store", "set", "\xED\xA0\x80", "1"}, "not valid UTF-8"},
-                      BadLine{{"store", "set", "\xF4\x90\x80\x80", "1"}, "not valid UTF-8"}));
+                      BadLine{{"store", "set", "\xF4\x90\x80\x80", "1"}, "not valid UTF-8"},
+                      BadLine{{"--size", "1280"}, "expected WIDTHxHEIGHT"},
+                      BadLine{{"--size", "100x100"}, "expected WIDTHxHEIGHT"},
+                      BadLine{{"--click", "640@1"}, "expected X,Y@SECONDS"},
+                      BadLine{{"--click", "-5,3@1"}, "expected X,Y@SECONDS"},
+                      BadLine{{"--hold", "Banana@1"}, "'Banana' is neither a key"},
+                      BadLine{{"--hold", "MouseRight"}, "expected NAME@SECONDS"},
+                      BadLine{{"--headless", "--screenshot", "a.png"}, "need the window"}));
+
+TEST_F(Program, VersionPrintsTheProgramAndItsVersion) {
+    const Outcome r = run({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_THAT(r.out, ::testing::MatchesRegex("kestrelwatch [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+}
 
 TEST_F(Program, StoreDumpOfAMissingStorePrintsAnEmptyObjectAndCreatesNothing) {
     const std::string missing = (dir / "nested" / "none.db").string();

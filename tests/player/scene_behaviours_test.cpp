@@ -158,7 +158,10 @@ class ScreenshotTest : public PlayerSceneTest {
 protected:
     void SetUp() override {
         PlayerSceneTest::SetUp();
-        data = std::filesystem::path(KESTREL_TEST_BINARY_DIR) / "player_screenshots";
+        // One folder per test: ctest runs them side by side.
+        data = std::filesystem::path(KESTREL_TEST_BINARY_DIR) /
+               ("player_screenshots_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         engine.set_data_dir(data);

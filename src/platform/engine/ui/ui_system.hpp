@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "platform/engine/core/system.hpp"
 
 namespace kw::engine {
@@ -17,8 +19,13 @@ public:
 
     void frame_step(float dt) override;
 
+    // A button asked for the options overlay; the window takes the request and shows it.
+    void request_options() { options_requested_ = true; }
+    bool take_options_request() { return std::exchange(options_requested_, false); }
+
 private:
     Engine* engine_;
+    bool options_requested_ = false;
 };
 
 }  // namespace kw::engine

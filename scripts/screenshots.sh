@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Renders the README's screenshots into docs/ from scripted window runs under a virtual display
+# (Xvfb with Mesa's software OpenGL): the menu (when the build has one), a mission after its
+# briefing, and the sniper scope. Builds first; the runs use a throw-away save and settings.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${KESTREL_BUILD_DIR:-$root/build}"
+bash "$root/scripts/build.sh" >/dev/null
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
+game="$build/kestrelwatch"
+shoot() {
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$game" --save "$scratch/progress.db" "$@" >/dev/null
+}
+# The briefing's Start button is 50 reference pixels below the centre: (640, 410) at 720p.
+if [ -f "$root/assets/scenes/UIScene.json" ]; then
+  shoot --scene UIScene --frames 30 --size 1280x720 --screenshot "$root/docs/screenshot-menu.png"
+fi
+shoot --level 1 --frames 150 --size 1280x720 --click 640,410@0.3 \
+  --screenshot "$root/docs/screenshot-mission.png"
+# The scope: the sniper rifle bought, in hand (slot 6) once the rig has settled, zoomed in.
+"$game" store set Sniper 3 --save "$scratch/progress.db" >/dev/null
+shoot --level 1 --frames 250 --size 1280x720 --click 640,410@0.3 --hold Alpha6@2.3 \
+  --hold MouseRight@3.3 --screenshot "$root/docs/screenshot-scope.png"
+ls -1 "$root"/docs/screenshot-*.png

@@ -1,0 +1,76 @@
+#include "app/frame_view_source.hpp"
+
+#include "mission/game_manager.hpp"
+#include "platform/engine/core/engine.hpp"
+#include "platform/framework/fps_player.hpp"
+#include "platform/framework/ironsights.hpp"
+#include "platform/framework/npc_registry.hpp"
+#include "platform/framework/weapon_behavior.hpp"
+
+namespace kw::app {
+namespace {
+
+// Sights this narrow are a telescopic scope, not iron sights.
+constexpr float kScopeFieldOfView = 20.0f;
+
+window::WeaponLook look_of(const framework::WeaponBehavior& gun) {
+    if (gun.can_zoom && gun.zoom_fov <= kScopeFieldOfView)
+        return window::WeaponLook::Sniper;
+    if (gun.bullets_per_shot > 1)
+        return window::WeaponLook::Shotgun;
+    if (gun.pistol_sprint_anim)
+        return window::WeaponLook::Pistol;
+    if (gun.bullets_per_clip > 60)
+        return window::WeaponLook::Heavy;
+    return window::WeaponLook::Rifle;
+}
+
+bool shown(const engine::Ref<engine::GameObject>& object) {
+    return object.get() != nullptr && object->active_in_hierarchy();
+}
+
+// A briefing or the pause, failure or completion panel is up: the pointer is the player's.
+bool mission_panel_up(const engine::Engine& engine) {
+    const auto* manager = engine.find_object_of_type<mission::GameManager>();
+    if (manager == nullptr)
+        return false;
+    if (shown(manager->IntsPanel) || shown(manager->wavebrief))
+        return true;
+    for (std::size_t i = 1; i < manager->panels.size() && i <= 3; ++i) {
+        if (shown(manager->panels[i]))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+window::FrameView frame_view_of(const engine::Engine& engine) {
+    window::FrameView view;
+    const auto* player = engine.find_object_of_type<framework::FPSPlayer>();
+    if (player == nullptr)
+        return view;
+    view.fade = player->fade_alpha;
+    view.playing = !player->dead && engine.time().time_scale > 0.0f && !mission_panel_up(engine);
+    const auto* sights = engine.find_object_of_type<framework::Ironsights>();
+    const framework::WeaponBehavior* gun = sights != nullptr ? sights->gun.get() : nullptr;
+    if (gun != nullptr && gun->have_weapon && gun->game_object().active_in_hierarchy() &&
+        gun->melee_swing_delay == 0.0f) {
+        const engine::GameObject* moved = sights->gun_transform.get();
+        if (moved == nullptr)
+            moved = &gun->game_object();
+        view.weapon.visible = true;
+        view.weapon.pose = moved->transform().local_to_world();
+        view.weapon.look = look_of(*gun);
+        view.scope = player->zoomed && view.weapon.look == window::WeaponLook::Sniper;
+        const engine::GameObject* flash = gun->muzzle_flash.get();
+        view.muzzle_flash = flash != nullptr && flash->active_in_hierarchy();
+    }
+    if (const auto* registry = framework::NPCRegistry::find(engine)) {
+        for (const auto& npc : registry->npcs)
+            view.soldiers += npc.get() != nullptr ? 1 : 0;
+    }
+    return view;
+}
+
+}  // namespace kw::app

@@ -1,0 +1,162 @@
+#include "app/window_mode.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "app/frame_view_source.hpp"
+#include "app/game_setup.hpp"
+#include "app/headless.hpp"
+#include "app/log_to.hpp"
+#include "app/run_start.hpp"
+#include "mission/game_manager.hpp"
+#include "platform/engine/core/log.hpp"
+#include "platform/engine/core/scene_error.hpp"
+#include "platform/engine/render/camera.hpp"
+#include "platform/engine/render/render_system.hpp"
+#include "platform/engine/store/store_system.hpp"
+#include "platform/engine/ui/button.hpp"
+#include "platform/engine/ui/ui_layout.hpp"
+#include "platform/window/front_end.hpp"
+#include "platform/window/synthetic_input.hpp"
+
+namespace kw::app {
+namespace {
+
+constexpr float kFixedFrame = 1.0f / 60.0f;
+
+// The mission's pause panel: the game manager's second panel.
+bool pause_panel_shown(const mission::GameManager& manager) {
+    return manager.panels.size() > 1 && manager.panels[1].get() != nullptr &&
+           manager.panels[1]->active_self();
+}
+
+// Escape: pauses a mission in play, resumes it from its pause panel; elsewhere (the menu) it
+// presses the topmost "Back" button on screen.
+void on_escape(engine::Engine& engine, const window::FrameView& view, glm::vec2 size) {
+    if (auto* manager = engine.find_object_of_type<mission::GameManager>()) {
+        if (view.playing)
+            manager->Pause();
+        else if (pause_panel_shown(*manager))
+            manager->Resume();
+        return;
+    }
+    const auto elements = engine::ui_elements(engine, size);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (it->button != nullptr && it->button->selectable() && it->object->name() == "Back") {
+            engine.input().click_ui(it->object->path());
+            return;
+        }
+    }
+}
+
+// The options' field of view goes to each new main camera before its scene starts.
+class FieldOfView {
+public:
+    void apply(engine::Engine& engine, float degrees) {
+        engine::Camera* camera = engine::main_camera(engine);
+        if (camera == nullptr || camera == last_.get())
+            return;
+        last_ = engine::Ref<engine::Camera>(camera);
+        camera->set_field_of_view(degrees);
+    }
+
+private:
+    engine::Ref<engine::Camera> last_;
+};
+
+// The menu, the first scene of the build list, unless the command line names a scene or a
+// level. A build without the menu's file starts mission 1 and says so.
+std::string start_scene(engine::Engine& engine, const Options& options) {
+    const auto& names = engine.build_list().names();
+    if (!options.scene.empty() || options.level || names.empty())
+        return prepare_start(options, "Demo");
+    if (std::filesystem::exists(engine.build_list().file_for(names.front())))
+        return prepare_start(options, names.front());
+    engine::log("Window: the scene " + names.front() + " is not in this build; starting mission 1");
+    Options mission = options;
+    mission.level = 1;
+    return prepare_start(mission, "Mission1");
+}
+
+}  // namespace
+
+int run_window(const Options& options, std::ostream&, std::ostream& err) {
+    LogTo log_to(err);
+    std::unique_ptr<engine::Engine> engine;
+    int code = 0;
+    try {
+        window::FrontEndConfig config;
+        if (options.size)
+            config.size = glm::ivec2(options.size->first, options.size->second);
+        window::FrontEnd front(config);
+        engine = make_engine(options.seed, save_file(options), options.games_service, options.ads,
+                             options.rewards_date);
+        engine->system<engine::RenderSystem>()->set_renderer_attached(true);
+        engine->load_scene_now(start_scene(*engine, options));
+
+        const bool timed = options.frames || options.seconds;
+        const long frames = options.frames    ? *options.frames
+                            : options.seconds ? std::lround(*options.seconds / kFixedFrame)
+                                              : -1;
+        auto clicks = options.clicks;
+        auto holds = options.holds;
+        FieldOfView fov;
+        fov.apply(*engine, front.settings().field_of_view);
+        auto last = std::chrono::steady_clock::now();
+        window::FrameView view = frame_view_of(*engine);
+        for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+            for (auto& click : clicks) {
+                if (click.when >= 0 && engine->time().unscaled_time + 1e-9 >= click.when) {
+                    front.window().push_click({click.x, click.y});
+                    click.when = -1;
+                    break;
+                }
+            }
+            for (auto& [name, when] : holds) {
+                if (!name.empty() && engine->time().unscaled_time + 1e-9 >= when) {
+                    window::push_hold(name);
+                    name.clear();
+                    break;
+                }
+            }
+            const window::WindowEvents events = front.poll(*engine, view);
+            if (events.quit)
+                break;
+            // Scripted runs are the same whatever the desktop does with the focus.
+            if (events.focus_lost && view.playing && !timed) {
+                if (auto* manager = engine->find_object_of_type<mission::GameManager>())
+                    manager->Pause();
+            }
+            if (events.escape)
+                on_escape(*engine, view, glm::vec2(front.window().size()));
+
+            const auto now = std::chrono::steady_clock::now();
+            const float real_dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            engine->frame(timed ? kFixedFrame : real_dt);
+            // The audio output follows the engine's sources here, once per frame.
+            fov.apply(*engine, front.settings().field_of_view);
+            view = frame_view_of(*engine);
+            front.present(*engine, view, real_dt);
+            if (engine->quit_requested())
+                break;
+        }
+        if (options.screenshot)
+            front.present(*engine, view, 0.0f, {engine::CaptureRequest{*options.screenshot, 1}});
+    } catch (const window::WindowUnavailable& e) {
+        err << "kestrelwatch: cannot open the window: " << e.what() << '\n';
+        code = kNoWindow;
+    } catch (const engine::SceneError& e) {
+        err << e.what() << '\n';
+        code = 2;
+    } catch (const std::exception& e) {
+        err << "kestrelwatch: " << e.what() << '\n';
+        code = 1;
+    }
+    if (engine != nullptr && !save_before_exit(engine::progress_store(*engine), err) && code == 0)
+        code = 1;
+    return code;
+}
+
+}  // namespace kw::app

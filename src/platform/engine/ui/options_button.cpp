@@ -1,0 +1,13 @@
+#include "platform/engine/ui/options_button.hpp"
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/ui/ui_system.hpp"
+
+namespace kw::engine {
+
+void OptionsButton::Open() {
+    if (auto* ui = engine().system<UiSystem>())
+        ui->request_options();
+}
+
+}  // namespace kw::engine

@@ -1,0 +1,201 @@
+#include "platform/window/front_end.hpp"
+
+#include <imgui.h>
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/log.hpp"
+#include "platform/engine/ui/slider.hpp"
+#include "platform/engine/ui/ui_layout.hpp"
+#include "platform/engine/ui/ui_system.hpp"
+#include "platform/window/debug_shapes.hpp"
+#include "platform/window/frame_capture.hpp"
+#include "platform/window/sprites.hpp"
+
+namespace kw::window {
+namespace {
+
+// Look axis units per pixel of mouse motion at sensitivity 1.
+constexpr float kLookUnitsPerPixel = 0.1f;
+
+WindowConfig window_config(const FrontEndConfig& config, const Settings& settings) {
+    WindowConfig w;
+    w.size = config.size.value_or(settings.resolution);
+    w.fullscreen = !config.size && settings.fullscreen;
+    w.vsync = config.vsync;
+    return w;
+}
+
+// The slider's value for the pointer at `x` across its rectangle.
+float slider_value_at(const engine::Slider& slider, const engine::ScreenRect& rect, float x) {
+    const float width = std::max(1.0f, rect.size().x);
+    const float t = std::clamp((x - rect.min.x) / width, 0.0f, 1.0f);
+    return slider.min_value + (slider.max_value - slider.min_value) * t;
+}
+
+}  // namespace
+
+FrontEnd::FrontEnd(FrontEndConfig config) : config_(std::move(config)) {
+    std::string note;
+    settings_ = load_settings(config_.settings_file, note);
+    if (!note.empty())
+        engine::log(note);
+    window_ = std::make_unique<GameWindow>(window_config(config_, settings_));
+    scene_ = std::make_unique<SceneRenderer>();
+    window_->set_mouse_look(kLookUnitsPerPixel * settings_.mouse_sensitivity, settings_.invert_y);
+}
+
+FrontEnd::~FrontEnd() {
+    scene_.reset();
+    window_.reset();
+}
+
+void FrontEnd::apply_settings() {
+    window_->set_mouse_look(kLookUnitsPerPixel * settings_.mouse_sensitivity, settings_.invert_y);
+    if (config_.size)
+        return;
+    if (window_->fullscreen() != settings_.fullscreen)
+        window_->set_fullscreen(settings_.fullscreen);
+    window_->set_windowed_size(settings_.resolution);
+}
+
+WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
+    if (auto* ui = engine.system<engine::UiSystem>(); ui != nullptr && ui->take_options_request())
+        options_.open();
+    window_->set_mouse_captured(view.playing && !options_.is_open());
+    WindowEvents events = window_->poll(engine.input());
+    if (events.developer_overlay)
+        developer_.toggle();
+    if (events.debug_drawing)
+        debug_drawing_ = !debug_drawing_;
+    if (events.escape && options_.is_open()) {
+        options_.close();
+        events.escape = false;  // Escape closes the options first
+        if (const std::string error = save_settings(config_.settings_file, settings_);
+            !error.empty()) {
+            engine::log("Settings: " + error);
+        }
+    }
+
+    const glm::vec2 size(window_->size());
+    const bool free_pointer = !window_->mouse_captured() && !options_.is_open();
+    pointer_.hovered =
+        free_pointer ? engine::button_at(engine, size, engine.input().pointer()) : std::string();
+    // Presses and releases in the order they came: a press on a button arms it, the release
+    // over the same button clicks it; a press on a slider drags it until the release.
+    std::size_t release = 0;
+    for (std::size_t i = 0; i < events.presses.size() || release < events.releases.size();) {
+        if (i < events.presses.size() && free_pointer) {
+            const glm::vec2 at = events.presses[i++];
+            pointer_.pressed = engine::button_at(engine, size, at);
+            dragging_.clear();
+            for (const auto& e : engine::ui_elements(engine, size)) {
+                if (e.slider != nullptr && e.slider->selectable() && e.rect.contains(at))
+                    dragging_ = e.object->path();
+            }
+            mouse_held_ = true;
+        } else if (i < events.presses.size()) {
+            ++i;
+        }
+        if (release < events.releases.size()) {
+            const glm::vec2 at = events.releases[release++];
+            if (!pointer_.pressed.empty() &&
+                engine::button_at(engine, size, at) == pointer_.pressed)
+                engine.input().click_ui(pointer_.pressed);
+            pointer_.pressed.clear();
+            mouse_held_ = false;
+        }
+    }
+    if (!dragging_.empty()) {
+        for (const auto& e : engine::ui_elements(engine, size)) {
+            if (e.slider != nullptr && e.object->path() == dragging_) {
+                engine::drag_slider(engine, dragging_,
+                                    slider_value_at(*e.slider, e.rect, engine.input().pointer().x));
+            }
+        }
+        if (!mouse_held_)
+            dragging_.clear();
+    }
+    return events;
+}
+
+void FrontEnd::draw_ui_layers(engine::Engine& engine, const FrameView& view, glm::vec2 size) {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    if (debug_drawing_) {
+        engine.draw_gizmos();
+        const auto* render = engine.system<engine::RenderSystem>();
+        if (const auto vp = camera_view_projection(engine, size); vp && render != nullptr)
+            draw_debug_shapes(list, render->debug_shapes(), *vp, size);
+    }
+    if (view.scope)
+        draw_scope(list, size);
+    if (view.muzzle_flash && !view.scope) {
+        // A brief brightening of the screen with the flash.
+        list.AddRectFilled(ImVec2(0, 0), ImVec2(size.x, size.y), IM_COL32(255, 210, 140, 28));
+    }
+    if (view.fade > 0.0f) {
+        const auto alpha = static_cast<int>(std::clamp(view.fade, 0.0f, 1.0f) * 255.0f);
+        list.AddRectFilled(ImVec2(0, 0), ImVec2(size.x, size.y), IM_COL32(0, 0, 0, alpha));
+    }
+    draw_ui(list, window_->fonts(), engine, size, pointer_, !view.scope);
+    if (overlay_)
+        overlay_(*ImGui::GetForegroundDrawList(), window_->fonts(), size);
+}
+
+void FrontEnd::capture(engine::Engine& engine, const FrameView& view,
+                       const engine::CaptureRequest& request, glm::ivec2 size) {
+    // Drawn again off screen: the window's own pixels are not ours where another window
+    // covers it, and the multiplier needs a larger picture anyway.
+    const int m = std::max(1, request.resolution_multiplier);
+    std::string error;
+    try {
+        const OffscreenTarget target(size * m);
+        target.bind();
+        scene_->draw(engine, size * m, view);
+        window_->render_ui(static_cast<float>(m));
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        error = write_png(request.file, size * m);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!error.empty())
+        engine::log("Screenshot: " + error);
+}
+
+void FrontEnd::present(engine::Engine& engine, const FrameView& view, float real_dt,
+                       std::vector<engine::CaptureRequest> extra) {
+    const glm::ivec2 size = window_->size();
+    developer_.add_frame(real_dt);
+    window_->begin_ui();
+    draw_ui_layers(engine, view, glm::vec2(size));
+    const float ui_scale = std::max(1.0f, engine::canvas_scale(glm::vec2(size)));
+    if (options_.draw(settings_, ui_scale)) {
+        if (const std::string error = save_settings(config_.settings_file, settings_);
+            !error.empty()) {
+            engine::log("Settings: " + error);
+        }
+    }
+    if (options_.is_open())
+        apply_settings();
+    developer_.draw(stats_, ui_draw_calls_, view, debug_drawing_);
+    ImGui::Render();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    stats_ = scene_->draw(engine, size, view);
+    window_->render_ui(1.0f);
+    ui_draw_calls_ = 0;
+    if (const ImDrawData* data = ImGui::GetDrawData()) {
+        for (int i = 0; i < data->CmdListsCount; ++i)
+            ui_draw_calls_ += data->CmdLists[i]->CmdBuffer.Size;
+    }
+
+    std::vector<engine::CaptureRequest> captures;
+    if (auto* render = engine.system<engine::RenderSystem>())
+        captures = render->take_captures();
+    captures.insert(captures.end(), extra.begin(), extra.end());
+    for (const auto& request : captures)
+        capture(engine, view, request, size);
+    window_->swap();
+}
+
+}  // namespace kw::window

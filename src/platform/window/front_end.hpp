@@ -1,0 +1,87 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/render/render_system.hpp"
+#include "platform/window/developer_overlay.hpp"
+#include "platform/window/frame_view.hpp"
+#include "platform/window/game_window.hpp"
+#include "platform/window/options_overlay.hpp"
+#include "platform/window/scene_renderer.hpp"
+#include "platform/window/settings.hpp"
+#include "platform/window/ui_drawer.hpp"
+
+namespace kw::engine {
+class Engine;
+}
+
+namespace kw::window {
+
+struct FrontEndConfig {
+    std::filesystem::path settings_file = default_settings_path();
+    // A size that wins over the settings' (tests, screenshots); it is not saved.
+    std::optional<glm::ivec2> size;
+    bool vsync = true;
+};
+
+// The windowed front end of one engine: the window, its input, the renderer, the on-screen UI,
+// the options and developer overlays, and screenshots. Each frame the program calls poll(),
+// runs the engine frame, then present().
+class FrontEnd {
+public:
+    // Reads the settings (a damaged file is set aside and logged) and opens the window.
+    // Throws WindowUnavailable.
+    explicit FrontEnd(FrontEndConfig config);
+    ~FrontEnd();
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
+
+    GameWindow& window() { return *window_; }
+    const Settings& settings() const { return settings_; }
+    // The settings' master volume, 0..1, for the audio output.
+    float master_volume() const { return settings_.master_volume; }
+
+    // Polls the window's events into the engine's input; UI presses become clicks on the
+    // engine's UI click path and slider drags; the mouse is captured while `view.playing` and no
+    // overlay is open. Also takes an options request of the scene's UI.
+    WindowEvents poll(engine::Engine& engine, const FrameView& view);
+    // Draws the frame (scene, screen effects, UI canvases, overlay panel, options, developer
+    // overlay), writes the screenshots asked for by the engine and in `extra`, and swaps.
+    void present(engine::Engine& engine, const FrameView& view, float real_dt,
+                 std::vector<engine::CaptureRequest> extra = {});
+
+    void open_options() { options_.open(); }
+    bool options_open() const { return options_.is_open(); }
+    void toggle_developer_overlay() { developer_.toggle(); }
+    void toggle_debug_drawing() { debug_drawing_ = !debug_drawing_; }
+    // A panel drawn over everything but the options (a full-screen ad); empty removes it.
+    void set_overlay_panel(OverlayPanel panel) { overlay_ = std::move(panel); }
+    const SceneStats& last_stats() const { return stats_; }
+    // Dear ImGui's draw calls of the last frame (UI, overlays).
+    int last_ui_draw_calls() const { return ui_draw_calls_; }
+
+private:
+    void apply_settings();
+    void draw_ui_layers(engine::Engine& engine, const FrameView& view, glm::vec2 size);
+    void capture(engine::Engine& engine, const FrameView& view,
+                 const engine::CaptureRequest& request, glm::ivec2 size);
+
+    FrontEndConfig config_;
+    Settings settings_;
+    std::unique_ptr<GameWindow> window_;
+    std::unique_ptr<SceneRenderer> scene_;
+    DeveloperOverlay developer_;
+    OptionsOverlay options_;
+    OverlayPanel overlay_;
+    UiPointer pointer_;
+    std::string dragging_;  // the slider held down
+    bool mouse_held_ = false;
+    bool debug_drawing_ = false;
+    SceneStats stats_;
+    int ui_draw_calls_ = 0;
+};
+
+}  // namespace kw::window

@@ -1,0 +1,251 @@
+#include "platform/window/game_window.hpp"
+
+#include <SDL2/SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <cstdlib>
+
+#include "platform/engine/core/input.hpp"
+#include "platform/window/gl.hpp"
+#include "platform/window/key_map.hpp"
+
+namespace kw::window {
+
+namespace {
+
+// A desktop session names its display; without one SDL would try the console's devices.
+bool display_named() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+GameWindow::GameWindow(const WindowConfig& config) {
+    if (!display_named())
+        throw WindowUnavailable("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw WindowUnavailable(std::string("no display: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (config.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.size.x, config.size.y, flags);
+    if (window_ == nullptr) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowUnavailable("no window: " + why);
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        const std::string why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowUnavailable("no OpenGL 3.3 core context: " + why);
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    // Vsync where the driver offers it; adaptive first.
+    if (config.vsync && SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+    if (!config.vsync)
+        SDL_GL_SetSwapInterval(0);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    try {
+        fonts_ = std::make_unique<UiFonts>(UiFonts::default_folder());
+    } catch (...) {
+        ImGui::DestroyContext();
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw;
+    }
+    ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+GameWindow::~GameWindow() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    // The video subsystem stays up until the process ends: closing the display unloads the
+    // OpenGL driver, and its allocations would then read as leaks of ours.
+}
+
+glm::ivec2 GameWindow::size() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+bool GameWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void GameWindow::set_fullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void GameWindow::set_windowed_size(glm::ivec2 size) {
+    if (!fullscreen())
+        SDL_SetWindowSize(window_, size.x, size.y);
+}
+
+void GameWindow::set_mouse_captured(bool captured) {
+    if (captured == captured_)
+        return;
+    captured_ = captured;
+    SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+void GameWindow::set_mouse_look(float units_per_pixel, bool invert_y) {
+    look_units_ = units_per_pixel;
+    invert_y_ = invert_y;
+}
+
+void GameWindow::handle_key(const SDL_Event& event, engine::Input& input, WindowEvents& out) {
+    const SDL_Scancode code = event.key.keysym.scancode;
+    const bool down = event.type == SDL_KEYDOWN;
+    if (down && event.key.repeat == 0) {
+        const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN)) {
+            set_fullscreen(!fullscreen());
+            return;
+        }
+        if (code == SDL_SCANCODE_ESCAPE)
+            out.escape = true;
+        if (code == SDL_SCANCODE_F3)
+            out.developer_overlay = true;
+        if (code == SDL_SCANCODE_F4)
+            out.debug_drawing = true;
+    }
+    if (event.key.repeat != 0)
+        return;
+    if (ImGui::GetIO().WantCaptureKeyboard && !captured_)
+        return;
+    if (const auto key = key_of(code)) {
+        if (down)
+            input.press(*key);
+        else
+            input.release(*key);
+    }
+}
+
+WindowEvents GameWindow::poll(engine::Input& input) {
+    WindowEvents out;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        const bool ui_mouse = ImGui::GetIO().WantCaptureMouse && !captured_;
+        switch (event.type) {
+            case SDL_QUIT:
+                out.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    out.focus_lost = true;
+                    input.release_all();
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                handle_key(event, input, out);
+                break;
+            case SDL_MOUSEMOTION:
+                input.set_pointer(
+                    {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+                if (captured_) {
+                    const float dy = static_cast<float>(event.motion.yrel) * look_units_;
+                    input.add_mouse_motion(static_cast<float>(event.motion.xrel) * look_units_,
+                                           invert_y_ ? dy : -dy);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                const glm::vec2 at{static_cast<float>(event.button.x),
+                                   static_cast<float>(event.button.y)};
+                if (!captured_) {
+                    input.set_pointer(at);
+                    if (event.button.button == SDL_BUTTON_LEFT && !ui_mouse)
+                        (down ? out.presses : out.releases).push_back(at);
+                    break;
+                }
+                engine::MouseButton b = engine::MouseButton::Left;
+                if (event.button.button == SDL_BUTTON_RIGHT)
+                    b = engine::MouseButton::Right;
+                else if (event.button.button == SDL_BUTTON_MIDDLE)
+                    b = engine::MouseButton::Middle;
+                else if (event.button.button != SDL_BUTTON_LEFT)
+                    break;
+                if (down)
+                    input.press_mouse(b);
+                else
+                    input.release_mouse(b);
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                if (!ui_mouse)
+                    input.add_wheel(static_cast<float>(event.wheel.y));
+                break;
+            default:
+                break;
+        }
+    }
+    return out;
+}
+
+void GameWindow::begin_ui() {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+}
+
+void GameWindow::render_ui(float framebuffer_scale) {
+    ImDrawData* data = ImGui::GetDrawData();
+    if (data == nullptr)
+        return;
+    const ImVec2 previous = data->FramebufferScale;
+    data->FramebufferScale = ImVec2(previous.x * framebuffer_scale, previous.y * framebuffer_scale);
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    data->FramebufferScale = previous;
+}
+
+void GameWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void GameWindow::push_click(glm::vec2 at) {
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = SDL_GetWindowID(window_);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = static_cast<int>(at.x);
+        event.button.y = static_cast<int>(at.y);
+        SDL_PushEvent(&event);
+    }
+}
+
+}  // namespace kw::window

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/window/ui_fonts.hpp"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace kw::engine {
+class Input;
+}
+
+namespace kw::window {
+
+// No window can be opened here: no display, or no OpenGL 3.3 core context. The message says
+// which.
+class WindowUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowConfig {
+    std::string title = "Kestrelwatch";
+    glm::ivec2 size{1280, 720};
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+// What the window's events asked of the program this frame, beside the input snapshot.
+struct WindowEvents {
+    bool quit = false;
+    bool focus_lost = false;
+    bool escape = false;
+    bool developer_overlay = false;  // F3
+    bool debug_drawing = false;      // F4
+    // Left-button presses and releases at window pixels while the pointer is free.
+    std::vector<glm::vec2> presses;
+    std::vector<glm::vec2> releases;
+};
+
+// The game's SDL2 window with an OpenGL 3.3 core context and a Dear ImGui context on it (SDL2
+// and OpenGL 3 backends, the UI fonts). Resizable; F11 and Alt+Enter toggle fullscreen
+// (desktop resolution). One per process.
+class GameWindow {
+public:
+    // Throws WindowUnavailable.
+    explicit GameWindow(const WindowConfig& config);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Drawable size in pixels.
+    glm::ivec2 size() const;
+    bool fullscreen() const;
+    void set_fullscreen(bool on);
+    // Windowed size in pixels (kept for when fullscreen ends).
+    void set_windowed_size(glm::ivec2 size);
+    // Relative mouse: hidden pointer, motion feeds the look axes.
+    void set_mouse_captured(bool captured);
+    bool mouse_captured() const { return captured_; }
+    // Look axis units per pixel of mouse motion, and whether up moves the view down.
+    void set_mouse_look(float units_per_pixel, bool invert_y);
+
+    // Polls every pending event: keys, buttons, motion and wheel into `input` (mouse buttons
+    // and motion only while captured, unless Dear ImGui wants the mouse), the rest into the
+    // result. The pointer position is always kept.
+    WindowEvents poll(engine::Input& input);
+    // Starts Dear ImGui's frame; draw lists may be filled until present().
+    void begin_ui();
+    // Renders Dear ImGui's frame into the bound framebuffer at `framebuffer_scale` times the
+    // window size, then (for the window's own framebuffer) swaps.
+    void render_ui(float framebuffer_scale);
+    void swap();
+    // Queues a left click (press and release) at window pixels, as the mouse would send it.
+    void push_click(glm::vec2 at);
+
+    const UiFonts& fonts() const { return *fonts_; }
+    SDL_Window* handle() const { return window_; }
+
+private:
+    void handle_key(const SDL_Event& event, engine::Input& input, WindowEvents& out);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<UiFonts> fonts_;
+    bool captured_ = false;
+    float look_units_ = 0.1f;
+    bool invert_y_ = false;
+};
+
+}  // namespace kw::window

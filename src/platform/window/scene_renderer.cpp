@@ -1,0 +1,387 @@
+#include "platform/window/scene_renderer.hpp"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/render/camera.hpp"
+#include "platform/engine/render/light.hpp"
+#include "platform/engine/render/render_system.hpp"
+#include "platform/engine/render/shape_renderer.hpp"
+#include "platform/window/scene_shaders.hpp"
+#include "platform/window/weapon_model.hpp"
+
+namespace kw::window {
+namespace {
+
+constexpr int kShadowSize = 2048;
+// How far from the camera shadows are cast: a sniper's whole field of view over the city.
+constexpr float kShadowReach = 260.0f;
+// The scene's ambient colours are intensities in the game's convention; this maps them to the
+// share of light that does not come from the sun.
+constexpr float kAmbientScale = 0.42f;
+// Render queues above this are blended.
+constexpr int kTransparentQueue = 2500;
+// The tag of the object holding the player's weapons: its renderers are drawn in front.
+constexpr const char* kFirstPersonTag = "Armoury";
+
+MeshKind mesh_of(engine::Shape shape) {
+    switch (shape) {
+        case engine::Shape::Sphere:
+            return MeshKind::Sphere;
+        case engine::Shape::Capsule:
+            return MeshKind::Capsule;
+        case engine::Shape::Plane:
+            return MeshKind::Plane;
+        case engine::Shape::Box:
+            break;
+    }
+    return MeshKind::Box;
+}
+
+float pattern_of(const engine::Material* material) {
+    if (material == nullptr)
+        return kPatternPlain;
+    if (material->shader == "Facade")
+        return kPatternFacade;
+    if (material->shader == "Street")
+        return kPatternStreet;
+    if (material->shader == "Pavement")
+        return kPatternPavement;
+    return kPatternPlain;
+}
+
+bool in_first_person(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        if (t->game_object().compare_tag(kFirstPersonTag))
+            return true;
+    }
+    return false;
+}
+
+glm::vec3 column_lengths(const glm::mat4& m) {
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+            glm::length(glm::vec3(m[2]))};
+}
+
+// The instance of one renderer and the half extents of its unit shape (for bounds).
+ShapeInstance instance_of(const engine::ShapeRenderer& r, glm::vec3& half_extents) {
+    const glm::mat4 m = r.game_object().transform().local_to_world();
+    ShapeInstance inst;
+    const engine::Material* material = r.shared_material().get();
+    inst.color = r.color * (material != nullptr ? material->color : glm::vec4(1.0f));
+    inst.params.x = pattern_of(material);
+    inst.params.w = material != nullptr && material->shader == "Unlit" ? 1.0f : 0.0f;
+    const glm::vec3 scale = column_lengths(m);
+    switch (r.shape) {
+        case engine::Shape::Box:
+            inst.model = glm::scale(m, r.size);
+            inst.size = r.size * scale;
+            half_extents = glm::vec3(0.5f);
+            break;
+        case engine::Shape::Sphere:
+            inst.model = glm::scale(m, glm::vec3(2.0f * r.radius));
+            inst.size = glm::vec3(2.0f * r.radius) * scale;
+            half_extents = glm::vec3(0.5f);
+            break;
+        case engine::Shape::Capsule: {
+            inst.model = m;
+            const float half_cylinder = std::max(0.0f, r.height * 0.5f - r.radius);
+            inst.params.y = std::max(r.radius, 1e-4f);
+            inst.params.z = half_cylinder;
+            inst.size = glm::vec3(2.0f * r.radius, r.height, 2.0f * r.radius) * scale;
+            half_extents = glm::vec3(r.radius, half_cylinder + r.radius, r.radius);
+            break;
+        }
+        case engine::Shape::Plane:
+            inst.model = glm::scale(m, glm::vec3(r.size.x, 1.0f, r.size.z));
+            inst.size = glm::vec3(r.size.x, 0.0f, r.size.z) * scale;
+            half_extents = glm::vec3(0.5f, 0.0f, 0.5f);
+            break;
+    }
+    return inst;
+}
+
+// Camera space with +Z forward (the engine's) to OpenGL's, which looks down -Z.
+glm::mat4 view_of(const engine::Transform& camera) {
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * camera.world_to_local();
+}
+
+glm::mat4 projection_of(const engine::Camera& camera, float aspect, float near_clip,
+                        float far_clip) {
+    return glm::perspective(glm::radians(camera.field_of_view), aspect, near_clip, far_clip);
+}
+
+}  // namespace
+
+std::optional<glm::mat4> camera_view_projection(const engine::Engine& engine, glm::vec2 size) {
+    const engine::Camera* camera = engine::main_camera(engine);
+    if (camera == nullptr || size.x <= 0.0f || size.y <= 0.0f)
+        return std::nullopt;
+    return projection_of(*camera, size.x / size.y, camera->near_clip, camera->far_clip) *
+           view_of(camera->game_object().transform());
+}
+
+SceneRenderer::SceneRenderer() {
+    shapes_ = std::make_unique<GlProgram>("shapes", kShapeVertexShader, kShapeFragmentShader);
+    shadow_ = std::make_unique<GlProgram>("shadow", kShapeVertexShader, kShadowFragmentShader);
+    sky_ = std::make_unique<GlProgram>("sky", kSkyVertexShader, kSkyFragmentShader);
+    for (std::size_t i = 0; i < kMeshKinds; ++i)
+        meshes_[i] = std::make_unique<ShapeMesh>(static_cast<MeshKind>(i));
+    glGenVertexArrays(1, &sky_vao_);
+
+    glGenTextures(1, &shadow_texture_);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteFramebuffers(1, &shadow_fbo_);
+    glDeleteTextures(1, &shadow_texture_);
+    glDeleteVertexArrays(1, &sky_vao_);
+}
+
+void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera, const FrameView& view) {
+    Batches& b = batches_;
+    for (auto& list : b.opaque)
+        list.clear();
+    for (auto& list : b.first_person)
+        list.clear();
+    b.transparent.clear();
+    b.any_opaque = false;
+    b.bounds_min = glm::vec3(std::numeric_limits<float>::max());
+    b.bounds_max = glm::vec3(std::numeric_limits<float>::lowest());
+
+    struct Blended {
+        int queue;
+        float distance;
+        std::pair<MeshKind, ShapeInstance> shape;
+    };
+    std::vector<Blended> blended;
+    for (const engine::ShapeRenderer* r : engine::draw_order(engine)) {
+        glm::vec3 half{0.0f};
+        ShapeInstance inst = instance_of(*r, half);
+        const auto mesh = static_cast<std::size_t>(mesh_of(r->shape));
+        if (in_first_person(r->game_object())) {
+            // Muzzle flashes and sight dots carry no material: they glow.
+            if (r->shared_material() == nullptr)
+                inst.params.w = 1.0f;
+            b.first_person[mesh].push_back(inst);
+            continue;
+        }
+        if (r->render_queue() > kTransparentQueue) {
+            const float distance = glm::length(glm::vec3(inst.model[3]) - camera);
+            blended.push_back({r->render_queue(), distance, {mesh_of(r->shape), inst}});
+            continue;
+        }
+        b.opaque[mesh].push_back(inst);
+        const glm::vec3 center(inst.model[3]);
+        if (glm::length(center - camera) > kShadowReach)
+            continue;
+        const glm::mat3 axes(inst.model);
+        const glm::vec3 extent =
+            glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
+        b.bounds_min = glm::min(b.bounds_min, center - extent);
+        b.bounds_max = glm::max(b.bounds_max, center + extent);
+        b.any_opaque = true;
+    }
+    // Lower queues first, back to front within a queue.
+    std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& c) {
+        return a.queue != c.queue ? a.queue < c.queue : a.distance > c.distance;
+    });
+    for (auto& entry : blended)
+        b.transparent.push_back(entry.shape);
+    if (view.scope) {
+        // The scope's eyepiece is all the player sees of the gun.
+        for (auto& list : b.first_person)
+            list.clear();
+        return;
+    }
+    weapon_boxes(view.weapon, b.first_person[static_cast<std::size_t>(MeshKind::Box)]);
+}
+
+void SceneRenderer::draw_batches(std::array<std::vector<ShapeInstance>, kMeshKinds>& batches,
+                                 SceneStats& stats) {
+    for (std::size_t i = 0; i < kMeshKinds; ++i) {
+        if (batches[i].empty())
+            continue;
+        meshes_[i]->draw(batches[i].data(), batches[i].size());
+        ++stats.draw_calls;
+        stats.shapes += static_cast<int>(batches[i].size());
+    }
+}
+
+glm::mat4 SceneRenderer::shadow_pass(glm::vec3 sun_direction, glm::vec3 camera, SceneStats& stats) {
+    const Batches& b = batches_;
+    const glm::vec3 lo = glm::max(b.bounds_min, camera - glm::vec3(kShadowReach));
+    const glm::vec3 hi = glm::min(b.bounds_max, camera + glm::vec3(kShadowReach));
+    const glm::vec3 center = (lo + hi) * 0.5f;
+    const float radius = glm::length(hi - lo) * 0.5f + 1.0f;
+    const glm::vec3 up =
+        std::abs(sun_direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 light_view = glm::lookAt(center - sun_direction * radius, center, up);
+    glm::vec3 ls_min(std::numeric_limits<float>::max());
+    glm::vec3 ls_max(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const glm::vec3 p(light_view * glm::vec4(corner, 1.0f));
+        ls_min = glm::min(ls_min, p);
+        ls_max = glm::max(ls_max, p);
+    }
+    const glm::mat4 light_proj =
+        glm::ortho(ls_min.x, ls_max.x, ls_min.y, ls_max.y, -ls_max.z - 1.0f, -ls_min.z + 1.0f);
+    const glm::mat4 light_view_proj = light_proj * light_view;
+
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    shadow_->use();
+    shadow_->set("u_view_proj", light_view_proj);
+    draw_batches(batches_.opaque, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    return light_view_proj;
+}
+
+SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
+                               const FrameView& view) {
+    SceneStats stats;
+    const auto* render = engine.system<engine::RenderSystem>();
+    const engine::Environment environment =
+        render != nullptr ? render->environment() : engine::Environment{};
+    const engine::Camera* camera = engine::main_camera(engine);
+
+    glm::vec3 sky_color(environment.ambient_sky);
+    if (environment.sky_material)
+        sky_color = glm::vec3(environment.sky_material->color);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(sky_color.r, sky_color.g, sky_color.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera == nullptr || size.x <= 0 || size.y <= 0)
+        return stats;
+
+    const engine::Transform& eye = camera->game_object().transform();
+    const glm::vec3 eye_position = eye.position();
+    collect(engine, eye_position, view);
+
+    glm::vec3 sun_direction = glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f));
+    glm::vec3 sun_color(0.0f);
+    for (const engine::Light* light : engine.find_objects_of_type<engine::Light>()) {
+        if (light->enabled() && light->light_type == engine::LightType::Directional) {
+            sun_direction = glm::normalize(light->game_object().transform().forward());
+            sun_color = glm::vec3(light->color) * light->intensity * 0.75f;
+            break;
+        }
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const bool shadows = batches_.any_opaque && sun_color != glm::vec3(0.0f);
+    const glm::mat4 light_view_proj =
+        shadows ? shadow_pass(sun_direction, eye_position, stats) : glm::mat4(1.0f);
+    glViewport(0, 0, size.x, size.y);
+
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    const glm::mat4 projection =
+        projection_of(*camera, aspect, camera->near_clip, camera->far_clip);
+    const glm::mat4 view_matrix = view_of(eye);
+    const glm::mat4 view_proj = projection * view_matrix;
+
+    glm::vec3 ambient_sky(environment.ambient_sky), ambient_equator(environment.ambient_equator),
+        ambient_ground(environment.ambient_ground);
+    if (environment.ambient_mode == engine::AmbientMode::Flat) {
+        ambient_equator = ambient_ground = ambient_sky;
+    } else if (environment.ambient_mode == engine::AmbientMode::Skybox) {
+        ambient_sky = sky_color;
+        ambient_equator = glm::mix(sky_color, glm::vec3(ambient_ground), 0.5f);
+    }
+
+    shapes_->use();
+    shapes_->set("u_view_proj", view_proj);
+    shapes_->set("u_light_view_proj", light_view_proj);
+    shapes_->set("u_camera", eye_position);
+    shapes_->set("u_sun_direction", sun_direction);
+    shapes_->set("u_sun_color", sun_color);
+    shapes_->set("u_ambient_sky", ambient_sky * kAmbientScale);
+    shapes_->set("u_ambient_equator", ambient_equator * kAmbientScale);
+    shapes_->set("u_ambient_ground", ambient_ground * kAmbientScale);
+    shapes_->set("u_fog", environment.fog ? 1 : 0);
+    shapes_->set("u_fog_color", glm::vec3(environment.fog_color));
+    shapes_->set("u_fog_density", environment.fog_density);
+    shapes_->set("u_shadows", shadows ? 1 : 0);
+    shapes_->set("u_shadow_texel", 1.0f / kShadowSize);
+    shapes_->set("u_shadow_map", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    draw_batches(batches_.opaque, stats);
+
+    if (environment.sky_material) {
+        glDepthMask(GL_FALSE);
+        sky_->use();
+        sky_->set("u_inverse_view_proj", glm::inverse(view_proj));
+        sky_->set("u_sky_color", sky_color);
+        sky_->set("u_ground_color", glm::vec3(environment.ambient_ground) * 0.35f);
+        sky_->set("u_sun_direction", sun_direction);
+        sky_->set("u_sun_color", sun_color);
+        sky_->set("u_fog", environment.fog ? 1 : 0);
+        sky_->set("u_fog_color", glm::vec3(environment.fog_color));
+        glBindVertexArray(sky_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        ++stats.draw_calls;
+        glDepthMask(GL_TRUE);
+    }
+
+    shapes_->use();
+    if (!batches_.transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        std::vector<ShapeInstance> run;
+        const auto& list = batches_.transparent;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            run.push_back(list[i].second);
+            if (i + 1 == list.size() || list[i + 1].first != list[i].first) {
+                meshes_[static_cast<std::size_t>(list[i].first)]->draw(run.data(), run.size());
+                ++stats.draw_calls;
+                stats.shapes += static_cast<int>(run.size());
+                run.clear();
+            }
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // The weapon: its own depth range, so it never sinks into a wall; no shadows, no fog.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const glm::mat4 near_projection = projection_of(*camera, aspect, 0.01f, 20.0f);
+    shapes_->set("u_view_proj", near_projection * view_matrix);
+    shapes_->set("u_shadows", 0);
+    shapes_->set("u_fog", 0);
+    draw_batches(batches_.first_person, stats);
+    glDisable(GL_DEPTH_TEST);
+    return stats;
+}
+
+}  // namespace kw::window

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/window/frame_view.hpp"
+#include "platform/window/gl_program.hpp"
+#include "platform/window/shape_meshes.hpp"
+
+namespace kw::engine {
+class Engine;
+}
+
+namespace kw::window {
+
+// World to clip space of the main camera for a framebuffer of `size`; none without a camera.
+std::optional<glm::mat4> camera_view_projection(const engine::Engine& engine, glm::vec2 size);
+
+// What one drawn frame cost.
+struct SceneStats {
+    int draw_calls = 0;
+    int shapes = 0;
+};
+
+// Draws the engine's render data into the bound framebuffer, in this order: the sun's shadow
+// map; opaque shapes, one instanced draw per shape kind; the sky; the player's weapon in its
+// own depth range; transparent shapes back to front. Never changes game state. Needs a current
+// OpenGL 3.3 core context for its whole life.
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // `size` is the framebuffer's, in pixels.
+    SceneStats draw(const engine::Engine& engine, glm::ivec2 size, const FrameView& view);
+
+private:
+    struct Batches {
+        std::array<std::vector<ShapeInstance>, kMeshKinds> opaque;
+        std::array<std::vector<ShapeInstance>, kMeshKinds> first_person;
+        // Transparent shapes in drawing order, with their mesh.
+        std::vector<std::pair<MeshKind, ShapeInstance>> transparent;
+        glm::vec3 bounds_min{0.0f};
+        glm::vec3 bounds_max{0.0f};
+        bool any_opaque = false;
+    };
+
+    void collect(const engine::Engine& engine, glm::vec3 camera, const FrameView& view);
+    glm::mat4 shadow_pass(glm::vec3 sun_direction, glm::vec3 camera, SceneStats& stats);
+    void draw_batches(std::array<std::vector<ShapeInstance>, kMeshKinds>& batches,
+                      SceneStats& stats);
+
+    std::unique_ptr<GlProgram> shapes_;
+    std::unique_ptr<GlProgram> shadow_;
+    std::unique_ptr<GlProgram> sky_;
+    std::array<std::unique_ptr<ShapeMesh>, kMeshKinds> meshes_;
+    GLuint sky_vao_ = 0;
+    GLuint shadow_fbo_ = 0;
+    GLuint shadow_texture_ = 0;
+    Batches batches_;
+};
+
+}  // namespace kw::window

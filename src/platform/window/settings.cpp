@@ -1,0 +1,115 @@
+#include "platform/window/settings.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/store/set_aside.hpp"
+
+namespace kw::window {
+namespace {
+
+// Throws nlohmann::json::exception for a value of the wrong type.
+Settings from_json(const nlohmann::json& j) {
+    if (!j.is_object())
+        throw std::invalid_argument("not a JSON object");
+    Settings s;
+    auto number = [&](const char* key, float& out, float lo, float hi) {
+        if (!j.contains(key))
+            return;
+        if (!j.at(key).is_number())
+            throw std::invalid_argument(std::string(key) + " is not a number");
+        out = std::clamp(j.at(key).get<float>(), lo, hi);
+    };
+    auto flag = [&](const char* key, bool& out) {
+        if (!j.contains(key))
+            return;
+        if (!j.at(key).is_boolean())
+            throw std::invalid_argument(std::string(key) + " is not true or false");
+        out = j.at(key).get<bool>();
+    };
+    number("mouse_sensitivity", s.mouse_sensitivity, 0.1f, 5.0f);
+    flag("invert_y", s.invert_y);
+    number("field_of_view", s.field_of_view, 50.0f, 100.0f);
+    number("master_volume", s.master_volume, 0.0f, 1.0f);
+    flag("fullscreen", s.fullscreen);
+    if (j.contains("resolution")) {
+        const auto& r = j.at("resolution");
+        if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() ||
+            !r[1].is_number_integer()) {
+            throw std::invalid_argument("resolution is not [width, height]");
+        }
+        const glm::ivec2 wanted{r[0].get<int>(), r[1].get<int>()};
+        const auto& known = window_resolutions();
+        if (std::find(known.begin(), known.end(), wanted) != known.end())
+            s.resolution = wanted;
+    }
+    return s;
+}
+
+}  // namespace
+
+const std::vector<glm::ivec2>& window_resolutions() {
+    static const std::vector<glm::ivec2> sizes = {
+        {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+    return sizes;
+}
+
+std::filesystem::path default_settings_path() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != 0)
+        return std::filesystem::path(config) / "kestrelwatch" / "settings.json";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr ? home : ".") / ".config" / "kestrelwatch" /
+           "settings.json";
+}
+
+Settings load_settings(const std::filesystem::path& file, std::string& note) {
+    note.clear();
+    std::ifstream in(file);
+    if (!in)
+        return {};
+    std::string why;
+    try {
+        return from_json(nlohmann::json::parse(in));
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    in.close();
+    try {
+        const auto moved = engine::set_aside(file, std::chrono::system_clock::now());
+        note = "Settings: " + file.string() + " is damaged (" + why + "); kept as " +
+               moved.filename().string() + ", using the defaults";
+    } catch (const std::exception& e) {
+        note = "Settings: " + file.string() + " is damaged (" + why +
+               ") and could not be set aside (" + e.what() + "); using the defaults";
+    }
+    return {};
+}
+
+std::string save_settings(const std::filesystem::path& file, const Settings& s) {
+    const nlohmann::json j = {{"mouse_sensitivity", s.mouse_sensitivity},
+                              {"invert_y", s.invert_y},
+                              {"field_of_view", s.field_of_view},
+                              {"master_volume", s.master_volume},
+                              {"fullscreen", s.fullscreen},
+                              {"resolution", {s.resolution.x, s.resolution.y}}};
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec)
+        return "cannot create " + file.parent_path().string() + ": " + ec.message();
+    const auto temporary = std::filesystem::path(file.string() + ".tmp");
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << j.dump(2) << '\n';
+        if (!out.flush())
+            return "cannot write " + temporary.string();
+    }
+    std::filesystem::rename(temporary, file, ec);
+    if (ec)
+        return "cannot replace " + file.string() + ": " + ec.message();
+    return {};
+}
+
+}  // namespace kw::window

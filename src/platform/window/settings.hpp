@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace kw::window {
+
+// The player's desktop settings, kept in settings.json. Values outside their range are held
+// within it when read.
+struct Settings {
+    float mouse_sensitivity = 1.0f;  // 0.1 .. 5, times the base look speed
+    bool invert_y = false;
+    float field_of_view = 60.0f;  // degrees, 50 .. 100, the camera's unzoomed view
+    float master_volume = 1.0f;   // 0 .. 1
+    bool fullscreen = false;
+    glm::ivec2 resolution{1280, 720};  // windowed size, one of window_resolutions()
+
+    bool operator==(const Settings&) const = default;
+};
+
+// The windowed sizes the options offer.
+const std::vector<glm::ivec2>& window_resolutions();
+
+// $XDG_CONFIG_HOME/kestrelwatch/settings.json, else ~/.config/kestrelwatch/settings.json.
+std::filesystem::path default_settings_path();
+
+// Reads `file`. A missing file gives the defaults. A damaged one (not JSON, not an object, a
+// value of the wrong type) is renamed to "<file>.corrupt-<UTC time>" beside it, never deleted,
+// and the defaults are used; `note` then holds the log line that says so.
+Settings load_settings(const std::filesystem::path& file, std::string& note);
+
+// Writes through a temporary file and a rename, creating the folder. Returns an error
+// message, or empty on success.
+std::string save_settings(const std::filesystem::path& file, const Settings& settings);
+
+}  // namespace kw::window

@@ -1,0 +1,90 @@
+#include "platform/window/sprites.hpp"
+
+#include <imgui.h>
+#include <algorithm>
+
+namespace kw::window {
+namespace {
+
+ImU32 rgba(glm::vec4 c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+ImVec2 v(glm::vec2 p) {
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+void draw_sprite(ImDrawList& list, std::string_view sprite, glm::vec2 min, glm::vec2 max,
+                 glm::vec4 color, float fill) {
+    const glm::vec2 size = max - min;
+    const glm::vec2 c = (min + max) * 0.5f;
+    const float r = std::min(size.x, size.y) * 0.5f;
+    const float line = std::max(1.5f, r * 0.12f);
+    if (sprite == "crosshair") {
+        const ImU32 shadow = rgba({0, 0, 0, color.a * 0.6f});
+        const ImU32 ink = rgba(color);
+        const float gap = r * 0.3f;
+        for (const ImU32 col : {shadow, ink}) {
+            const float o = col == shadow ? 1.0f : 0.0f;
+            const float w = col == shadow ? line + 2.0f : line;
+            list.AddLine(v(c + glm::vec2(-r, o)), v(c + glm::vec2(-gap, o)), col, w);
+            list.AddLine(v(c + glm::vec2(gap, o)), v(c + glm::vec2(r, o)), col, w);
+            list.AddLine(v(c + glm::vec2(o, -r)), v(c + glm::vec2(o, -gap)), col, w);
+            list.AddLine(v(c + glm::vec2(o, gap)), v(c + glm::vec2(o, r)), col, w);
+        }
+        list.AddCircleFilled(v(c), line, ink);
+        return;
+    }
+    if (sprite == "joystick") {
+        list.AddCircleFilled(v(c), r, rgba({0, 0, 0, 0.25f * color.a}), 40);
+        list.AddCircle(v(c), r, rgba({color.r, color.g, color.b, 0.7f * color.a}), 40, line);
+        list.AddCircleFilled(v(c), r * 0.4f, rgba({color.r, color.g, color.b, 0.6f * color.a}), 32);
+        return;
+    }
+    if (sprite == "medic") {
+        list.AddRectFilled(v(min), v(max), rgba({1, 1, 1, 0.9f * color.a}), r * 0.25f);
+        const float t = size.y * 0.18f;
+        const float a = std::min(size.x, size.y) * 0.36f;
+        const ImU32 red = rgba({0.85f, 0.1f, 0.1f, color.a});
+        list.AddRectFilled(v(c - glm::vec2(a, t)), v(c + glm::vec2(a, t)), red);
+        list.AddRectFilled(v(c - glm::vec2(t, a)), v(c + glm::vec2(t, a)), red);
+        return;
+    }
+    const float rounding = sprite.empty() ? 0.0f : std::min(r * 0.3f, 10.0f);
+    const float f = std::clamp(fill, 0.0f, 1.0f);
+    if (sprite == "health") {
+        list.AddRectFilled(v(min), v(max), rgba({0, 0, 0, 0.5f * color.a}), rounding);
+        list.AddRectFilled(v(min), v({min.x + size.x * f, max.y}), rgba(color), rounding);
+        list.AddRect(v(min), v(max), rgba({1, 1, 1, 0.6f * color.a}), rounding, 0, 1.5f);
+        return;
+    }
+    if (f <= 0.0f)
+        return;
+    list.AddRectFilled(v(min), v({min.x + size.x * f, max.y}), rgba(color), rounding);
+}
+
+void draw_scope(ImDrawList& list, glm::vec2 size) {
+    const glm::vec2 c = size * 0.5f;
+    const float r = std::min(size.x, size.y) * 0.46f;
+    const ImU32 black = IM_COL32(0, 0, 0, 255);
+    // Black outside the lens: a thick ring from the lens edge past the window's corners.
+    const float outer = glm::length(size) * 0.5f + 4.0f;
+    const float ring = outer - r;
+    list.AddCircle(v(c), r + ring * 0.5f, black, 96, ring + 2.0f);
+    list.AddCircle(v(c), r, IM_COL32(20, 20, 20, 255), 96, 6.0f);
+    const ImU32 ink = IM_COL32(10, 10, 10, 230);
+    list.AddLine(v(c - glm::vec2(r, 0)), v(c + glm::vec2(r, 0)), ink, 1.5f);
+    list.AddLine(v(c - glm::vec2(0, r)), v(c + glm::vec2(0, r)), ink, 1.5f);
+    list.AddLine(v(c - glm::vec2(r, 0)), v(c - glm::vec2(r * 0.35f, 0)), ink, 5.0f);
+    list.AddLine(v(c + glm::vec2(r * 0.35f, 0)), v(c + glm::vec2(r, 0)), ink, 5.0f);
+    list.AddLine(v(c + glm::vec2(0, r * 0.35f)), v(c + glm::vec2(0, r)), ink, 5.0f);
+    for (int i = 1; i <= 4; ++i) {
+        const float y = c.y + r * 0.07f * static_cast<float>(i);
+        list.AddLine(v({c.x - r * 0.03f, y}), v({c.x + r * 0.03f, y}), ink, 1.5f);
+    }
+    list.AddCircleFilled(v(c), 2.0f, IM_COL32(200, 30, 20, 255));
+}
+
+}  // namespace kw::window

@@ -1,0 +1,156 @@
+#include "platform/window/ui_drawer.hpp"
+
+#include <imgui.h>
+#include <algorithm>
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/ui/button.hpp"
+#include "platform/engine/ui/graphic.hpp"
+#include "platform/engine/ui/slider.hpp"
+#include "platform/engine/ui/ui_layout.hpp"
+#include "platform/window/sprites.hpp"
+#include "platform/window/ui_fonts.hpp"
+
+namespace kw::window {
+namespace {
+
+ImU32 rgba(glm::vec4 c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+ImVec2 v(glm::vec2 p) {
+    return {p.x, p.y};
+}
+
+enum class Look { Normal, Hovered, Pressed, Disabled };
+
+Look look_of(const engine::UiElement& e, const UiPointer& pointer, const std::string& path) {
+    if (!e.button->selectable())
+        return Look::Disabled;
+    if (!pointer.pressed.empty() && pointer.pressed == path)
+        return pointer.hovered == path ? Look::Pressed : Look::Hovered;
+    return pointer.hovered == path ? Look::Hovered : Look::Normal;
+}
+
+void draw_button_plate(ImDrawList& list, const engine::UiElement& e, Look look) {
+    const float rounding = std::min(8.0f * e.scale, e.rect.size().y * 0.3f);
+    glm::vec4 fill{0.1f, 0.12f, 0.15f, 0.88f};
+    glm::vec4 edge{0.85f, 0.88f, 0.92f, 0.55f};
+    switch (look) {
+        case Look::Hovered:
+            fill = {0.2f, 0.34f, 0.48f, 0.95f};
+            edge = {1, 1, 1, 0.9f};
+            break;
+        case Look::Pressed:
+            fill = {0.08f, 0.2f, 0.32f, 1.0f};
+            edge = {1, 1, 1, 0.9f};
+            break;
+        case Look::Disabled:
+            fill = {0.12f, 0.12f, 0.12f, 0.55f};
+            edge = {0.5f, 0.5f, 0.5f, 0.4f};
+            break;
+        case Look::Normal:
+            break;
+    }
+    if (e.image != nullptr) {
+        // The picture is the button's face; states shade it.
+        glm::vec4 tint = e.image->color;
+        if (look == Look::Hovered)
+            tint = glm::mix(tint, glm::vec4(1.0f), 0.25f);
+        else if (look == Look::Pressed)
+            tint *= glm::vec4(0.7f, 0.7f, 0.7f, 1.0f);
+        else if (look == Look::Disabled)
+            tint = glm::vec4(glm::vec3(0.45f), tint.a * 0.5f);
+        draw_sprite(list, e.image->sprite.empty() ? "plate" : e.image->sprite, e.rect.min,
+                    e.rect.max, tint, e.image->fill_amount);
+    } else {
+        list.AddRectFilled(v(e.rect.min), v(e.rect.max), rgba(fill), rounding);
+    }
+    list.AddRect(v(e.rect.min), v(e.rect.max), rgba(edge), rounding, 0,
+                 std::max(1.0f, 1.5f * e.scale));
+}
+
+// An interactable slider is a bar with a knob; one the player cannot move is a meter (a health
+// bar), green when full, turning red as it empties.
+void draw_slider(ImDrawList& list, const engine::UiElement& e) {
+    const engine::Slider& s = *e.slider;
+    const glm::vec2 size = e.rect.size();
+    const float t = s.normalized_value();
+    if (!s.interactable) {
+        const float rounding = std::min(4.0f * e.scale, size.y * 0.5f);
+        list.AddRectFilled(v(e.rect.min), v(e.rect.max), rgba({0, 0, 0, 0.55f}), rounding);
+        const glm::vec4 fill =
+            glm::mix(glm::vec4(0.85f, 0.15f, 0.1f, 0.95f), glm::vec4(0.3f, 0.8f, 0.3f, 0.95f), t);
+        if (t > 0.0f) {
+            list.AddRectFilled(v(e.rect.min), v({e.rect.min.x + size.x * t, e.rect.max.y}),
+                               rgba(fill), rounding);
+        }
+        list.AddRect(v(e.rect.min), v(e.rect.max), rgba({1, 1, 1, 0.6f}), rounding, 0,
+                     std::max(1.0f, e.scale));
+        return;
+    }
+    const float bar = std::max(4.0f, size.y * 0.3f);
+    const glm::vec2 lo{e.rect.min.x, e.rect.center().y - bar * 0.5f};
+    const glm::vec2 hi{e.rect.max.x, e.rect.center().y + bar * 0.5f};
+    const float alpha = s.selectable() ? 1.0f : 0.45f;
+    list.AddRectFilled(v(lo), v(hi), rgba({0, 0, 0, 0.55f * alpha}), bar * 0.5f);
+    const float x = lo.x + (hi.x - lo.x) * t;
+    list.AddRectFilled(v(lo), v({x, hi.y}), rgba({0.35f, 0.65f, 0.95f, alpha}), bar * 0.5f);
+    list.AddCircleFilled(v({x, e.rect.center().y}), std::max(bar, size.y * 0.45f),
+                         rgba({0.95f, 0.95f, 0.95f, alpha}), 24);
+}
+
+void draw_text(ImDrawList& list, const UiFonts& fonts, const engine::UiElement& e, bool bold,
+               float alpha) {
+    const engine::Text& t = *e.text;
+    if (t.text.empty())
+        return;
+    const float pixels = static_cast<float>(std::max(1, t.font_size)) * e.scale;
+    ImFont* font = fonts.pick(pixels, bold);
+    const glm::vec2 size = e.rect.size();
+    const ImVec2 one_line = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, t.text.c_str());
+    glm::vec4 color = t.color;
+    color.a *= alpha;
+    const ImU32 shadow = rgba({0, 0, 0, 0.7f * color.a});
+    const float offset = std::max(1.0f, pixels / 16.0f);
+    if (one_line.x <= size.x + 0.5f) {
+        const glm::vec2 at = e.rect.center() - glm::vec2(one_line.x, one_line.y) * 0.5f;
+        list.AddText(font, pixels, v(at + glm::vec2(offset)), shadow, t.text.c_str());
+        list.AddText(font, pixels, v(at), rgba(color), t.text.c_str());
+        return;
+    }
+    // Too wide for one line: wrapped, centred as a block.
+    const ImVec2 block = font->CalcTextSizeA(pixels, FLT_MAX, size.x, t.text.c_str());
+    const glm::vec2 at{e.rect.min.x + (size.x - block.x) * 0.5f,
+                       e.rect.center().y - block.y * 0.5f};
+    list.AddText(font, pixels, v(at + glm::vec2(offset)), shadow, t.text.c_str(), nullptr, size.x);
+    list.AddText(font, pixels, v(at), rgba(color), t.text.c_str(), nullptr, size.x);
+}
+
+}  // namespace
+
+void draw_ui(ImDrawList& list, const UiFonts& fonts, const engine::Engine& engine,
+             glm::vec2 window_size, const UiPointer& pointer, bool show_crosshair) {
+    for (const engine::UiElement& e : engine::ui_elements(engine, window_size)) {
+        if (e.button != nullptr) {
+            const std::string path = e.object->path();
+            const Look look = look_of(e, pointer, path);
+            draw_button_plate(list, e, look);
+            if (e.text != nullptr)
+                draw_text(list, fonts, e, true, look == Look::Disabled ? 0.5f : 1.0f);
+            continue;
+        }
+        if (e.image != nullptr) {
+            const bool crosshair = e.image->sprite == "crosshair";
+            if (!crosshair || show_crosshair) {
+                draw_sprite(list, e.image->sprite, e.rect.min, e.rect.max, e.image->color,
+                            e.image->fill_amount);
+            }
+        }
+        if (e.slider != nullptr)
+            draw_slider(list, e);
+        if (e.text != nullptr)
+            draw_text(list, fonts, e, e.text->font_size >= 24, 1.0f);
+    }
+}
+
+}  // namespace kw::window

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+
+struct ImDrawList;
+
+namespace kw::engine {
+class Engine;
+}
+
+namespace kw::window {
+
+class UiFonts;
+
+// Where the pointer is over the UI: the button under it and the one held down.
+struct UiPointer {
+    std::string hovered;
+    std::string pressed;
+};
+
+// Draws every enabled canvas's active tree into `list` (window pixels): pictures as tinted
+// rectangles or generated sprites with their fill, text in the UI font at its size and colour,
+// sliders as bars, buttons with their hover, pressed and disabled looks. `show_crosshair`
+// false leaves out "crosshair" sprites (the scope replaces them).
+void draw_ui(ImDrawList& list, const UiFonts& fonts, const engine::Engine& engine,
+             glm::vec2 window_size, const UiPointer& pointer, bool show_crosshair);
+
+// A full-window overlay panel drawn above the canvases (for example a full-screen ad): it
+// fills `list` itself with the window's size.
+using OverlayPanel = std::function<void(ImDrawList& list, const UiFonts& fonts, glm::vec2 size)>;
+
+}  // namespace kw::window

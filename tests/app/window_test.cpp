@@ -1,0 +1,169 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "app/game_setup.hpp"
+#include "app/program.hpp"
+#include "app/window_mode.hpp"
+#include "mission/kill_target.hpp"
+#include "platform/engine/ui/ui_layout.hpp"
+#include "platform/window/front_end.hpp"
+#include "state/flags.hpp"
+
+namespace kw::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// RGB pixels of a PNG file, top row first.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    glm::ivec3 at(int x, int y) const {
+        const auto i = static_cast<std::size_t>((y * width + x) * 3);
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    // Share of the pixels of the rectangle for which `test` holds.
+    template <typename Test>
+    double share(glm::ivec2 min, glm::ivec2 max, Test test) const {
+        int hits = 0;
+        for (int y = min.y; y < max.y; ++y) {
+            for (int x = min.x; x < max.x; ++x)
+                hits += test(at(x, y)) ? 1 : 0;
+        }
+        return static_cast<double>(hits) / ((max.x - min.x) * (max.y - min.y));
+    }
+};
+
+Picture read_png(const fs::path& file) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
+    if (data != nullptr) {
+        p.rgb.assign(data, data + static_cast<std::ptrdiff_t>(p.width) * p.height * 3);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+bool sky_blue(glm::ivec3 c) {
+    return c.b > 150 && c.b > c.r + 40;
+}
+bool white(glm::ivec3 c) {
+    return c.r > 225 && c.g > 225 && c.b > 225;
+}
+
+// The windowed program under a display (Xvfb with Mesa's software OpenGL in CI); each test
+// skips, saying why, where no OpenGL context can be made.
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("kw_window_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        save = (dir / "progress.db").string();
+        state::reset_flags();
+    }
+    int run(std::vector<std::string> args) {
+        args.insert(args.end(), {"--save", save, "--size", "1280x720"});
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = run_program(args, out, err);
+        log = err.str();
+        return code;
+    }
+    fs::path dir;
+    std::string save;
+    std::string log;
+};
+
+#define SKIP_WITHOUT_WINDOW(code)                         \
+    if ((code) == kNoWindow)                              \
+    GTEST_SKIP() << "no OpenGL 3.3 context here (" << log \
+                 << "); run the tests under xvfb-run -a -s \"-screen 0 1280x720x24\""
+
+TEST_F(Window, TheMissionShowsSkyCityCrosshairAndHeadsUpItems) {
+    const fs::path shot = dir / "mission.png";
+    // The briefing's Start button sits 50 reference pixels below the centre.
+    const int code = run({"--level", "1", "--frames", "120", "--click", "640,410@0.2",
+                          "--screenshot", shot.string()});
+    SKIP_WITHOUT_WINDOW(code);
+    ASSERT_EQ(code, 0) << log;
+    const Picture p = read_png(shot);
+    ASSERT_EQ(p.width, 1280) << shot;
+    ASSERT_EQ(p.height, 720);
+    // Sky between the rooftops along the top.
+    EXPECT_GT(p.share({0, 0}, {1280, 12}, sky_blue), 0.2);
+    // Below the horizon: street and buildings, not sky.
+    EXPECT_LT(p.share({0, 420}, {1280, 720}, sky_blue), 0.05);
+    EXPECT_GT(p.share({180, 60}, {1100, 400}, [](glm::ivec3 c) { return !sky_blue(c); }), 0.8);
+    // The crosshair's arms and dot at the centre.
+    for (const glm::ivec2 px : {glm::ivec2(640, 360), glm::ivec2(650, 360), glm::ivec2(629, 360),
+                                glm::ivec2(640, 350), glm::ivec2(640, 371)}) {
+        EXPECT_TRUE(white(p.at(px.x, px.y))) << px.x << "," << px.y;
+    }
+    // Heads-up: the dark pause button in the top right, the guide's white lines, the full
+    // health bar in the bottom left and the medic kit's red cross in the bottom right.
+    EXPECT_GT(p.share({1196, 28}, {1252, 76}, [](glm::ivec3 c) { return c.b < 90; }), 0.6);
+    EXPECT_GT(p.share({400, 590}, {880, 700}, white), 0.01);
+    EXPECT_GT(p.share({34, 674}, {340, 688},
+                      [](glm::ivec3 c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 60; }),
+              0.9);
+    EXPECT_GT(p.share({1184, 624}, {1248, 688},
+                      [](glm::ivec3 c) { return c.r > 180 && c.g < 80 && c.b < 80; }),
+              0.2);
+}
+
+TEST_F(Window, AClickOnTheBriefingsCloseButtonClosesIt) {
+    state::flags.levelnum = 1;
+    state::flags.deathcount = mission::KillTarget(1);
+    std::unique_ptr<window::FrontEnd> front;
+    try {
+        window::FrontEndConfig config;
+        config.settings_file = dir / "settings.json";
+        config.size = glm::ivec2(1280, 720);
+        front = std::make_unique<window::FrontEnd>(config);
+    } catch (const window::WindowUnavailable& e) {
+        GTEST_SKIP() << "no OpenGL 3.3 context here (" << e.what() << ")";
+    }
+    auto engine = make_engine(1, save);
+    engine->load_scene_now("Mission1");
+    auto step = [&] {
+        front->poll(*engine, {});
+        engine->frame(1.0f / 60.0f);
+        front->present(*engine, {}, 1.0f / 60.0f);
+    };
+    for (int i = 0; i < 3; ++i)
+        step();
+    const engine::GameObject& briefing = *engine->find_path("Canvas/IntsPanel");
+    ASSERT_TRUE(briefing.active_in_hierarchy());
+
+    engine::ScreenRect close;
+    for (const auto& e : engine::ui_elements(*engine, {1280, 720})) {
+        if (e.object->path() == "Canvas/IntsPanel/Close")
+            close = e.rect;
+    }
+    ASSERT_GT(close.size().x, 0.0f) << "the Close button is not on screen";
+    // Beside the button: nothing happens.
+    front->window().push_click({close.min.x - 20.0f, close.center().y});
+    step();
+    step();
+    EXPECT_TRUE(briefing.active_in_hierarchy());
+
+    front->window().push_click(close.center());
+    step();
+    step();
+    EXPECT_FALSE(briefing.active_in_hierarchy());
+}
+
+}  // namespace
+}  // namespace kw::app

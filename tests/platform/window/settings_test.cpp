@@ -1,0 +1,88 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/window/settings.hpp"
+
+namespace kw::window::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("kw_settings_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        file = dir / "kestrelwatch" / "settings.json";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    std::vector<fs::path> set_aside() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(file.parent_path())) {
+            if (e.path().filename().string().starts_with("settings.json.corrupt-"))
+                out.push_back(e.path());
+        }
+        return out;
+    }
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(SettingsFile, AMissingFileGivesTheDefaultsAndSavedSettingsReadBack) {
+    std::string note;
+    EXPECT_EQ(load_settings(file, note), Settings{});
+    EXPECT_EQ(note, "");
+    Settings s;
+    s.mouse_sensitivity = 2.5f;
+    s.invert_y = true;
+    s.field_of_view = 75.0f;
+    s.master_volume = 0.25f;
+    s.fullscreen = true;
+    s.resolution = {1920, 1080};
+    ASSERT_EQ(save_settings(file, s), "");  // creates the folder
+    EXPECT_EQ(load_settings(file, note), s);
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
+TEST_F(SettingsFile, ValuesOutsideTheirRangeAreHeldWithinIt) {
+    write(R"({"mouse_sensitivity": 99, "field_of_view": 10, "master_volume": -1,
+              "resolution": [123, 45], "future_key": "kept quiet"})");
+    std::string note;
+    const Settings s = load_settings(file, note);
+    EXPECT_EQ(s.mouse_sensitivity, 5.0f);
+    EXPECT_EQ(s.field_of_view, 50.0f);
+    EXPECT_EQ(s.master_volume, 0.0f);
+    EXPECT_EQ(s.resolution, glm::ivec2(1280, 720));  // not a size the options offer
+    EXPECT_EQ(note, "");
+}
+
+TEST_F(SettingsFile, ADamagedFileIsSetAsideAndTheDefaultsAreUsed) {
+    const char* damaged[] = {"{\"invert_y\": tru", "[1, 2]", "{\"invert_y\": \"yes\"}",
+                             "{\"resolution\": [1920]}", "{\"master_volume\": null}"};
+    for (const char* text : damaged) {
+        fs::remove_all(dir);
+        write(text);
+        std::string note;
+        EXPECT_EQ(load_settings(file, note), Settings{}) << text;
+        EXPECT_THAT(note, HasSubstr("is damaged")) << text;
+        EXPECT_FALSE(fs::exists(file)) << text;
+        const auto kept = set_aside();
+        ASSERT_EQ(kept.size(), 1u) << text;
+        std::ifstream in(kept.front());
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+        EXPECT_THAT(note, HasSubstr(kept.front().filename().string())) << text;
+    }
+}
+
+}  // namespace
+}  // namespace kw::window::testing
