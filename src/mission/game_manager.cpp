@@ -96,9 +96,11 @@ void GameManager::pay_headshot() {
     flags.HeadShot = false;
     flags.BodyShot = false;
     invoke("HeadshotClose", kHeadshotPopupTime);
-    engine::ProgressStore& store = engine::progress_store(engine());
-    state::add_int(store, keys::kTotalScore, kHeadshotCash);
-    state::add_int(store, keys::kTotalGold, kHeadshotGold);
+    // Cash and gold of one hit arrive together or not at all.
+    engine::progress_store(engine()).transaction([](engine::StoreTransaction& t) {
+        t.add_int(keys::kTotalScore, kHeadshotCash);
+        t.add_int(keys::kTotalGold, kHeadshotGold);
+    });
 }
 
 void GameManager::pay_body_shot_kill() {

@@ -5,7 +5,6 @@
 #include "platform/sdk/games_service.hpp"
 #include "services/achievement_catalogue.hpp"
 #include "state/keys.hpp"
-#include "state/store_ops.hpp"
 
 namespace kw::services {
 
@@ -64,16 +63,19 @@ void playServicesScript::OnUnlockConfirmed(engine::Engine& engine, const std::st
     const Achievement* achievement = find_achievement(name_of_identifier(id));
     if (achievement == nullptr)
         return;
-    engine::ProgressStore& store = engine::progress_store(engine);
-    if (achievement->keyed) {
-        // Only the confirmation that turns the key into 2 pays.
-        const bool paid_before = store.get_int(achievement->name, 0) > 0;
-        store.set_int(achievement->name, state::keys::kAchievementConfirmed);
-        if (paid_before)
-            return;
-    }
-    state::add_int(store, state::keys::kTotalScore, achievement->cash);
-    state::add_int(store, state::keys::kTotalGold, achievement->gold);
+    // The mark and the reward go together, so that another process confirming the same
+    // achievement meanwhile cannot be paid as well.
+    engine::progress_store(engine).transaction([achievement](engine::StoreTransaction& t) {
+        if (achievement->keyed) {
+            // Only the confirmation that turns the key into 2 pays.
+            const bool paid_before = t.get_int(achievement->name, 0) > 0;
+            t.set_int(achievement->name, state::keys::kAchievementConfirmed);
+            if (paid_before)
+                return;
+        }
+        t.add_int(state::keys::kTotalScore, achievement->cash);
+        t.add_int(state::keys::kTotalGold, achievement->gold);
+    });
 }
 
 }  // namespace kw::services
