@@ -13,6 +13,8 @@
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/button.hpp"
 #include "platform/engine/ui/graphic.hpp"
+#include "platform/engine/ui/slider.hpp"
+#include "platform/framework/fps_player.hpp"
 #include "platform/framework/mouse_look.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "state/flags.hpp"
@@ -160,6 +162,23 @@ TEST_F(Mission1Scene, EachCityIsSceneryOnTheSightLayerWithStreetsOnTheNavigation
         EXPECT_LT(glm::length(path.back() - to), 1.0f);
         EXPECT_GT(path.size(), 2u) << "the way bends round buildings";
     }
+}
+
+TEST_F(Mission1Scene, TheMedicButtonHealsThePlayerWithAKitAndTheHudShowsHealthAndKits) {
+    store->set_int(state::keys::kMedic, 2);
+    start_level(3);
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/IntsPanel/Close"));
+    run(0.5);
+    auto* body = game->find("FPS Player")->get_component<framework::FPSPlayer>();
+    body->hit_points = 30.0f;
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/Controls/Medic"));
+    run(0.1);
+    EXPECT_FLOAT_EQ(body->hit_points, 100.0f);
+    EXPECT_EQ(store->get_int(state::keys::kMedic, 0), 1);
+    EXPECT_EQ(object("Canvas/Controls/Medic/Count").get_component<engine::Text>()->text, "1");
+    EXPECT_FLOAT_EQ(object("Canvas/Controls/Health").get_component<engine::Slider>()->value,
+                    100.0f);
+    EXPECT_FLOAT_EQ(flags.heelth, 100.0f);
 }
 
 }  // namespace
