@@ -181,5 +181,30 @@ TEST_F(Mission1Scene, TheMedicButtonHealsThePlayerWithAKitAndTheHudShowsHealthAn
     EXPECT_FLOAT_EQ(flags.heelth, 100.0f);
 }
 
+TEST_F(Mission1Scene, NextAndHomeFromTheCompletionPanelOpenTheShippedMenu) {
+    struct Case {
+        const char* button;
+        bool mission_choice;  // the menu opens on the mission choice, not the main menu
+    };
+    for (const Case& c :
+         {Case{"Canvas/CompletePanel/Next", true}, Case{"Canvas/CompletePanel/Home", false}}) {
+        SCOPED_TRACE(c.button);
+        state::reset_flags();
+        start_level(2);
+        ASSERT_TRUE(engine::press_button(*game, "Canvas/IntsPanel/Close"));
+        flags.LC = true;
+        run(3.2);
+        ASSERT_TRUE(object("Canvas/CompletePanel").active_self());
+        ASSERT_TRUE(engine::press_button(*game, c.button));
+        run(0.1);
+        EXPECT_EQ(game->scene_name(), "UIScene");
+        EXPECT_EQ(game->scene_index(), 0);
+        EXPECT_EQ(object("Canvas/Panels/MissionChoice").active_self(), c.mission_choice);
+        EXPECT_EQ(object("Canvas/Panels/MainMenu").active_self(), !c.mission_choice);
+        EXPECT_FALSE(flags.lvlcom) << "the menu took it";
+        EXPECT_EQ(game->time().time_scale, 1.0f);
+    }
+}
+
 }  // namespace
 }  // namespace kw::app
