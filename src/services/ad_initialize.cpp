@@ -6,6 +6,7 @@
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/sdk/push_time.hpp"
+#include "platform/sdk/share_service.hpp"
 #include "services/ads_manager.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
@@ -128,6 +129,10 @@ void adInitialize::PushTest() {
                 engine::progress_store(*owner).set_int(state::keys::kWelcome, kWelcomeNotPosted);
             });
     });
+}
+
+void adInitialize::Share() {
+    sdk::share_service(engine()).share_text("TestShare", "This Is A Test Share");
 }
 
 void adInitialize::LoadScene() {

@@ -39,6 +39,8 @@ public:
     // Posts a welcome notification to this device 10 s from now; "welcome" becomes 2 once it is
     // posted, 0 when it is not (no push token, or refused).
     void PushTest();
+    // A test of the share sheet with a fixed title and message.
+    void Share();
     // Loads the scene after this one in the build list.
     void LoadScene();
 

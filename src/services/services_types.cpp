@@ -59,6 +59,7 @@ void register_services_types() {
         .method("showPrimaryInterstitial", &adInitialize::showPrimaryInterstitial)
         .method("hideInterstitial", &adInitialize::hideInterstitial)
         .method("PushTest", &adInitialize::PushTest)
+        .method("Share", &adInitialize::Share)
         .method("LoadScene", &adInitialize::LoadScene);
 }
 

@@ -173,6 +173,13 @@ TEST_F(AdsTest, WithoutAnAdManagerTheBootstrapStillStartsPushAndTheButtonsDoNoth
     EXPECT_EQ(primary_->rewarded_video()->load_requests(), 0u);
 }
 
+TEST_F(AdsTest, TheTestShareHandsItsTitleAndMessageToTheShareSheet) {
+    engine_->load_scene_now("Boot");
+    engine::LogCapture log;
+    press(*engine_, "Share");
+    EXPECT_THAT(log.lines(), ElementsAre("share: TestShare This Is A Test Share"));
+}
+
 TEST_F(AdsTest, LoadSceneGoesToTheNextSceneOfTheBuildList) {
     engine_->build_list().set_names({"Boot", "Ads"});
     engine_->load_scene_now("Boot");

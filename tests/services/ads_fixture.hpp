@@ -12,6 +12,7 @@
 #include "platform/sdk/primary_ads.hpp"
 #include "platform/sdk/push_service.hpp"
 #include "platform/sdk/second_ads.hpp"
+#include "platform/sdk/share_service.hpp"
 #include "services/ads_manager.hpp"
 #include "services/services_types.hpp"
 #include "state/flags.hpp"
@@ -51,6 +52,7 @@ protected:
             std::chrono::sys_days{std::chrono::year{2026} / 12 / 23} + std::chrono::hours{21};
         push_ = &engine_->add_system(
             std::make_unique<sdk::PushService>(*engine_, dir_ / "notifications.log", push));
+        engine_->add_system(std::make_unique<sdk::ShareService>());
     }
     void TearDown() override {
         engine_.reset();

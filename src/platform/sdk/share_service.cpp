@@ -39,7 +39,14 @@ void ShareService::share(std::string_view title, std::string_view link) {
         return;
     }
     last_link_ = link;
-    const std::string text = std::string(title) + " " + last_link_;
+    hand_over(std::string(title) + " " + last_link_);
+}
+
+void ShareService::share_text(std::string_view title, std::string_view text) {
+    hand_over(std::string(title) + " " + std::string(text));
+}
+
+void ShareService::hand_over(const std::string& text) {
     if (!desktop()) {
         engine::log("share: " + text);
         return;

@@ -20,6 +20,8 @@ public:
     void open_url(std::string_view url);
     // Hands `title` and the http(s) `link` to the share sheet; a log line says what was shared.
     void share(std::string_view title, std::string_view link);
+    // Hands `title` and a plain message `text` to the share sheet; nothing is opened.
+    void share_text(std::string_view title, std::string_view text);
 
     // SDL's video is running: there is a desktop to hand links to.
     static bool desktop();
@@ -27,6 +29,8 @@ public:
     const std::string& last_link() const { return last_link_; }
 
 private:
+    void hand_over(const std::string& text);
+
     std::string last_link_;
 };
 
