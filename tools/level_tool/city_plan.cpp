@@ -460,13 +460,8 @@ Node plan_city(const CityParams& params) {
 }
 
 std::vector<CityParams> shipped_cities() {
-    // The mission scene's player, start markers and wave points, on the ground for now.
-    const std::vector<std::pair<double, double>> starts = {
-        {0, -60},        {0, 75},         {44.08, 60.68},   {71.33, 23.18},   {71.33, -23.18},
-        {44.08, -60.68}, {0, -75},        {-44.08, -60.68}, {-71.33, -23.18}, {-71.33, 23.18},
-        {-44.08, 60.68}, {25.12, 81.2},   {68.05, 50.93},   {84.99, 1.2},     {69.47, -48.98},
-        {27.41, -80.46}, {-25.12, -81.2}, {-68.05, -50.93}, {-84.99, -1.2},   {-69.47, 48.98},
-        {-27.41, 80.46}, {0, -20},        {0, 20}};
+    // The mission scene's player and wave points; the missions start on roofs.
+    const std::vector<std::pair<double, double>> starts = {{0, -60}, {0, -20}, {0, 20}};
     return {{"City1", CityStyle::old_town, 1101, 100, 0, -60, starts},
             {"City2", CityStyle::towers, 2202, 100, 0, -60, starts}};
 }

@@ -1,0 +1,256 @@
+#include "mission_tool/mission_plan.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "level_tool/random.hpp"
+#include "mission/kill_target.hpp"
+
+namespace kw::mission_tool {
+namespace {
+
+// The player's body stands this far above its feet, its eyes this far above the body.
+constexpr double kBodyHeight = 1.0;
+constexpr double kEyeAboveBody = 0.75;
+// Points of a soldier that must be in sight from the start: chest and head.
+constexpr double kChest = 1.1;
+constexpr double kHead = 1.6;
+constexpr double kGroundMargin = 1.2;
+constexpr double kWalkMargin = 1.0;
+constexpr double kSpacing = 4.5;
+constexpr double kCityEdge = 92.0;
+constexpr double kGridStep = 2.0;
+constexpr double kMedicHalf = 0.25;
+
+const std::vector<std::string> kPostTemplates = {"Guard_Rifleman", "Guard_Sentry",
+                                                 "Guard_Animated"};
+const std::vector<std::string> kPatrolTemplates = {"Killed_Commando", "Killed_Officer"};
+
+// Rounds to 1/per_unit, dividing so that 0.05 steps print as short decimals.
+double round_to(double value, double per_unit) {
+    return std::round(value * per_unit) / per_unit;
+}
+
+Vec3 rounded(const Vec3& v) {
+    return {round_to(v.x, 20), round_to(v.y, 20), round_to(v.z, 20)};
+}
+
+double yaw_towards(const Vec3& from, const Vec3& to) {
+    return round_to(std::atan2(to.x - from.x, to.z - from.z) * 180.0 / std::numbers::pi, 1.0);
+}
+
+// How hard a level is: how many soldiers, how many walk, how far, how many on roofs.
+struct Difficulty {
+    int soldiers = 0;
+    int patrols = 0;
+    int on_roofs = 0;
+    double near = 0;
+    double far = 0;
+};
+
+Difficulty difficulty(int level) {
+    const double d = (level - 1) / 19.0;
+    Difficulty out;
+    out.soldiers = mission::KillTarget(level) + 1 + (level - 1) / 10;
+    out.patrols = 1 + (level - 1) / 4;
+    out.on_roofs = level >= 6 ? (level - 2) / 4 : 0;
+    out.near = 10 + 12 * d;
+    out.far = 45 + 40 * d;
+    return out;
+}
+
+// The two quarters of a roof that its hut and tank never take.
+Vec3 free_quarter(const WorldBox& b, bool first) {
+    const double w = b.max.x - b.min.x;
+    const double d = b.max.z - b.min.z;
+    const double cx = (b.min.x + b.max.x) / 2;
+    const double cz = (b.min.z + b.max.z) / 2;
+    return first ? Vec3{cx + w / 4, b.max.y, cz - d / 4} : Vec3{cx - w / 4, b.max.y, cz + d / 4};
+}
+
+// The outer corner of a free quarter, just inside the parapets: it looks down two streets.
+Vec3 free_corner(const WorldBox& b, bool first) {
+    constexpr double kInside = 1.2;
+    const double sx = first ? 1 : -1;
+    const double cx = (b.min.x + b.max.x) / 2;
+    const double cz = (b.min.z + b.max.z) / 2;
+    return {cx + sx * ((b.max.x - b.min.x) / 2 - kInside), b.max.y,
+            cz - sx * ((b.max.z - b.min.z) / 2 - kInside)};
+}
+
+bool big_roof(const WorldBox& b, double min_height) {
+    return b.building && b.max.x - b.min.x >= 7 && b.max.z - b.min.z >= 7 && b.max.y >= min_height;
+}
+
+class MissionBuilder {
+public:
+    MissionBuilder(const WorldBoxes& city, int level, std::vector<const WorldBox*>& used)
+        : city_(city), level_(level), used_(used), random_(7000 + static_cast<std::uint64_t>(level)),
+          want_(difficulty(level)) {}
+
+    MissionPlan build() {
+        std::vector<const WorldBox*> roofs;
+        for (const auto& b : city_.boxes()) {
+            if (big_roof(b, 6.0) && std::find(used_.begin(), used_.end(), &b) == used_.end())
+                roofs.push_back(&b);
+        }
+        shuffle(roofs);
+        // High roofs see over more of the city; the shuffle picks among equals.
+        std::stable_sort(roofs.begin(), roofs.end(), [](const WorldBox* a, const WorldBox* b) {
+            return std::floor(a->max.y / 3.0) > std::floor(b->max.y / 3.0);
+        });
+        for (const WorldBox* roof : roofs) {
+            for (const bool corner : {true, false}) {
+                MissionPlan plan;
+                if (try_roof(*roof, corner, plan)) {
+                    used_.push_back(roof);
+                    return plan;
+                }
+            }
+        }
+        throw std::runtime_error("no roof gives level " + std::to_string(level_) +
+                                 " its soldiers in sight");
+    }
+
+private:
+    template <typename T>
+    void shuffle(std::vector<T>& items) {
+        for (std::size_t i = items.size(); i > 1; --i) {
+            const auto j = static_cast<std::size_t>(random_.next() % i);
+            std::swap(items[i - 1], items[j]);
+        }
+    }
+
+    bool in_sight(const Vec3& eye, const Vec3& feet) const {
+        return !city_.blocked(eye, {feet.x, feet.y + kChest, feet.z}) &&
+               !city_.blocked(eye, {feet.x, feet.y + kHead, feet.z});
+    }
+
+    bool in_range(const Vec3& eye, const Vec3& feet) const {
+        const double r = std::hypot(feet.x - eye.x, feet.z - eye.z);
+        return r >= want_.near && r <= want_.far;
+    }
+
+    bool spaced(const std::vector<Soldier>& soldiers, const Vec3& p) const {
+        return std::all_of(soldiers.begin(), soldiers.end(), [&](const Soldier& s) {
+            return std::hypot(s.feet.x - p.x, s.feet.z - p.z) >= kSpacing;
+        });
+    }
+
+    std::vector<Vec3> street_posts(const Vec3& eye) const {
+        std::vector<Vec3> posts;
+        for (double x = -kCityEdge; x <= kCityEdge; x += kGridStep) {
+            for (double z = -kCityEdge; z <= kCityEdge; z += kGridStep) {
+                const Vec3 p{x, 0, z};
+                if (in_range(eye, p) && city_.clear_ground(x, z, kGroundMargin) && in_sight(eye, p))
+                    posts.push_back(p);
+            }
+        }
+        return posts;
+    }
+
+    // A second point for a patrol from `post`, straight along a street and in sight.
+    bool route_end(const Vec3& eye, const Vec3& post, Vec3& end) {
+        static constexpr double kDirections[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        const int first = random_.between(0, 3);
+        for (int k = 0; k < 4; ++k) {
+            const auto& dir = kDirections[(first + k) % 4];
+            for (double length = 20; length >= 8; length -= 2) {
+                const Vec3 q{post.x + dir[0] * length, 0, post.z + dir[1] * length};
+                if (std::abs(q.x) > kCityEdge || std::abs(q.z) > kCityEdge)
+                    continue;
+                if (city_.clear_walk(post.x, post.z, q.x, q.z, kWalkMargin) && in_sight(eye, q)) {
+                    end = q;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    bool try_roof(const WorldBox& roof, bool corner, MissionPlan& plan) {
+        const Vec3 feet = free_corner(roof, corner);
+        const Vec3 eye{feet.x, feet.y + kBodyHeight + kEyeAboveBody, feet.z};
+        std::vector<Vec3> posts = street_posts(eye);
+        shuffle(posts);
+        plan.level = level_;
+        plan.start = rounded({feet.x, feet.y + kBodyHeight, feet.z});
+        int patrols = 0;
+        int guards = 0;
+        add_roof_soldiers(roof, eye, want_.on_roofs, plan);
+        // Roofs in sight are few in some districts: the street takes the rest.
+        for (const Vec3& p : posts) {
+            if (static_cast<int>(plan.soldiers.size()) >= want_.soldiers)
+                break;
+            if (!spaced(plan.soldiers, p))
+                continue;
+            Soldier s;
+            s.feet = rounded(p);
+            s.yaw = round_to(random_.between(0.0, 359.0), 1.0);
+            Vec3 end;
+            if (patrols < want_.patrols && route_end(eye, p, end)) {
+                s.prefab = kPatrolTemplates[static_cast<std::size_t>(patrols) %
+                                            kPatrolTemplates.size()];
+                s.route = static_cast<int>(plan.routes.size());
+                plan.routes.push_back({s.feet, rounded(end)});
+                ++patrols;
+            } else {
+                s.prefab = kPostTemplates[static_cast<std::size_t>(guards++) % kPostTemplates.size()];
+            }
+            plan.soldiers.push_back(s);
+        }
+        if (patrols == 0 || guards == 0)
+            return false;
+        // Streets in sight are few among the towers: other roofs take the rest.
+        add_roof_soldiers(roof, eye, want_.soldiers - static_cast<int>(plan.soldiers.size()), plan);
+        if (static_cast<int>(plan.soldiers.size()) < want_.soldiers)
+            return false;
+        Vec3 centre;
+        for (const auto& s : plan.soldiers) {
+            centre.x += s.feet.x / static_cast<double>(plan.soldiers.size());
+            centre.z += s.feet.z / static_cast<double>(plan.soldiers.size());
+        }
+        plan.start_yaw = yaw_towards(eye, centre);
+        const Vec3 medic = free_quarter(roof, !corner);
+        plan.medics.push_back(rounded({medic.x, medic.y + kMedicHalf, medic.z}));
+        return true;
+    }
+
+    void add_roof_soldiers(const WorldBox& own, const Vec3& eye, int count, MissionPlan& plan) {
+        int placed = 0;
+        for (const auto& b : city_.boxes()) {
+            if (placed >= count)
+                return;
+            if (&b == &own || !big_roof(b, 4.0))
+                continue;
+            const Vec3 p = free_quarter(b, true);
+            if (!in_range(eye, p) || !spaced(plan.soldiers, p) || !in_sight(eye, p))
+                continue;
+            plan.soldiers.push_back({kPostTemplates[static_cast<std::size_t>(placed) % 2],
+                                     rounded(p), yaw_towards(p, eye), -1});
+            ++placed;
+        }
+    }
+
+    const WorldBoxes& city_;
+    int level_;
+    std::vector<const WorldBox*>& used_;
+    level_tool::Random random_;
+    Difficulty want_;
+};
+
+}  // namespace
+
+std::vector<MissionPlan> plan_missions(const WorldBoxes& first_city,
+                                       const WorldBoxes& second_city) {
+    std::vector<MissionPlan> plans;
+    std::vector<const WorldBox*> used;
+    for (int level = 1; level <= 20; ++level) {
+        plans.push_back(MissionBuilder(level <= 10 ? first_city : second_city, level, used).build());
+    }
+    return plans;
+}
+
+}  // namespace kw::mission_tool

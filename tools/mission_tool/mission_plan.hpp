@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mission_tool/world_boxes.hpp"
+
+namespace kw::mission_tool {
+
+struct Soldier {
+    std::string prefab;  // a soldier template
+    Vec3 feet;
+    double yaw = 0;  // degrees about Y
+    int route = -1;  // index into MissionPlan::routes when it patrols
+};
+
+struct MissionPlan {
+    int level = 0;
+    Vec3 start;  // where the player's body goes: feet on a roof plus the capsule's half height
+    double start_yaw = 0;
+    std::vector<Soldier> soldiers;
+    std::vector<std::vector<Vec3>> routes;
+    std::vector<Vec3> medics;
+};
+
+// The twenty missions: levels 1-10 in the first city, 11-20 in the second. The same cities
+// give the same missions.
+std::vector<MissionPlan> plan_missions(const WorldBoxes& first_city,
+                                       const WorldBoxes& second_city);
+
+}  // namespace kw::mission_tool
