@@ -460,8 +460,9 @@ Node plan_city(const CityParams& params) {
 }
 
 std::vector<CityParams> shipped_cities() {
-    // The mission scene's player and wave points; the missions start on roofs.
-    const std::vector<std::pair<double, double>> starts = {{0, -60}, {0, -20}, {0, 20}};
+    // Where the mission scene's player waits for the menu; the missions start on roofs and the
+    // wave mode in its own arena.
+    const std::vector<std::pair<double, double>> starts = {{0, -60}};
     return {{"City1", CityStyle::old_town, 1101, 100, 0, -60, starts},
             {"City2", CityStyle::towers, 2202, 100, 0, -60, starts}};
 }

@@ -87,7 +87,10 @@ bool big_roof(const WorldBox& b, double min_height) {
 class MissionBuilder {
 public:
     MissionBuilder(const WorldBoxes& city, int level, std::vector<const WorldBox*>& used)
-        : city_(city), level_(level), used_(used), random_(7000 + static_cast<std::uint64_t>(level)),
+        : city_(city),
+          level_(level),
+          used_(used),
+          random_(7000 + static_cast<std::uint64_t>(level)),
           want_(difficulty(level)) {}
 
     MissionPlan build() {
@@ -191,13 +194,14 @@ private:
             s.yaw = round_to(random_.between(0.0, 359.0), 1.0);
             Vec3 end;
             if (patrols < want_.patrols && route_end(eye, p, end)) {
-                s.prefab = kPatrolTemplates[static_cast<std::size_t>(patrols) %
-                                            kPatrolTemplates.size()];
+                s.prefab =
+                    kPatrolTemplates[static_cast<std::size_t>(patrols) % kPatrolTemplates.size()];
                 s.route = static_cast<int>(plan.routes.size());
                 plan.routes.push_back({s.feet, rounded(end)});
                 ++patrols;
             } else {
-                s.prefab = kPostTemplates[static_cast<std::size_t>(guards++) % kPostTemplates.size()];
+                s.prefab =
+                    kPostTemplates[static_cast<std::size_t>(guards++) % kPostTemplates.size()];
             }
             plan.soldiers.push_back(s);
         }
@@ -248,7 +252,8 @@ std::vector<MissionPlan> plan_missions(const WorldBoxes& first_city,
     std::vector<MissionPlan> plans;
     std::vector<const WorldBox*> used;
     for (int level = 1; level <= 20; ++level) {
-        plans.push_back(MissionBuilder(level <= 10 ? first_city : second_city, level, used).build());
+        plans.push_back(
+            MissionBuilder(level <= 10 ? first_city : second_city, level, used).build());
     }
     return plans;
 }

@@ -25,7 +25,6 @@ struct MissionPlan {
 
 // The twenty missions: levels 1-10 in the first city, 11-20 in the second. The same cities
 // give the same missions.
-std::vector<MissionPlan> plan_missions(const WorldBoxes& first_city,
-                                       const WorldBoxes& second_city);
+std::vector<MissionPlan> plan_missions(const WorldBoxes& first_city, const WorldBoxes& second_city);
 
 }  // namespace kw::mission_tool

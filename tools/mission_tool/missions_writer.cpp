@@ -40,8 +40,8 @@ Json mission(const MissionPlan& plan) {
     for (std::size_t r = 0; r < plan.routes.size(); ++r) {
         Json points = Json::array();
         for (std::size_t p = 0; p < plan.routes[r].size(); ++p) {
-            points.push_back(
-                {{"name", "Waypoint" + std::to_string(p + 1)}, {"position", vec(plan.routes[r][p])}});
+            points.push_back({{"name", "Waypoint" + std::to_string(p + 1)},
+                              {"position", vec(plan.routes[r][p])}});
         }
         routes.push_back({{"name", route_name(r)},
                           {"components", Json::array({{{"type", "WaypointGroup"}}})},
@@ -61,14 +61,15 @@ Json mission(const MissionPlan& plan) {
                             {"size", size},
                             {"materials", "Medic"}}})}});
     }
-    return {{"name", "Mission" + std::to_string(plan.level)},
-            {"active", false},
-            {"children", Json::array({{{"name", "Start"},
-                                       {"position", vec(plan.start)},
-                                       {"rotation", yaw(plan.start_yaw)}},
-                                      {{"name", "Soldiers"}, {"children", soldiers}},
-                                      {{"name", "Routes"}, {"children", routes}},
-                                      {{"name", "Medics"}, {"children", medics}}})}};
+    return {
+        {"name", "Mission" + std::to_string(plan.level)},
+        {"active", false},
+        {"children",
+         Json::array(
+             {{{"name", "Start"}, {"position", vec(plan.start)}, {"rotation", yaw(plan.start_yaw)}},
+              {{"name", "Soldiers"}, {"children", soldiers}},
+              {{"name", "Routes"}, {"children", routes}},
+              {{"name", "Medics"}, {"children", medics}}})}};
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "level_tool/city_plan.hpp"
+#include "mission/kill_target.hpp"
+#include "mission_tool/mission_plan.hpp"
+#include "mission_tool/missions_writer.hpp"
+
+namespace kw::mission_tool {
+namespace {
+
+std::vector<MissionPlan> shipped_plans() {
+    const auto cities = level_tool::shipped_cities();
+    return plan_missions(WorldBoxes(level_tool::plan_city(cities.at(0))),
+                         WorldBoxes(level_tool::plan_city(cities.at(1))));
+}
+
+TEST(MissionTool, TheCommittedMissionsAreTheToolsOutput) {
+    std::ifstream in(std::string(KESTREL_ASSET_DIR) + "/prefabs/Missions.json", std::ios::binary);
+    std::stringstream committed;
+    committed << in.rdbuf();
+    EXPECT_TRUE(committed.str() == write_missions(shipped_plans()))
+        << "regenerate with: kestrel_mission_tool assets/prefabs";
+}
+
+TEST(MissionTool, LaterLevelsAskMoreOfThePlayer) {
+    const auto plans = shipped_plans();
+    ASSERT_EQ(plans.size(), 20u);
+    auto farthest = [](const MissionPlan& plan) {
+        double far = 0;
+        for (const auto& s : plan.soldiers)
+            far = std::max(far, std::hypot(s.feet.x - plan.start.x, s.feet.z - plan.start.z));
+        return far;
+    };
+    auto count = [](const MissionPlan& plan, auto pick) {
+        return std::count_if(plan.soldiers.begin(), plan.soldiers.end(), pick);
+    };
+    for (const auto& plan : plans) {
+        SCOPED_TRACE(plan.level);
+        EXPECT_GT(static_cast<int>(plan.soldiers.size()), mission::KillTarget(plan.level));
+        EXPECT_EQ(plan.medics.size(), 1u);
+    }
+    // First and last block of five: more soldiers, more of them walking, farther away.
+    auto block = [&](int from, auto measure) {
+        double sum = 0;
+        for (int level = from; level < from + 5; ++level)
+            sum += measure(plans[static_cast<std::size_t>(level - 1)]);
+        return sum;
+    };
+    auto patrols = [&](const MissionPlan& p) {
+        return static_cast<double>(count(p, [](const Soldier& s) { return s.route >= 0; }));
+    };
+    auto soldiers = [](const MissionPlan& p) { return static_cast<double>(p.soldiers.size()); };
+    EXPECT_GT(block(16, patrols), block(1, patrols));
+    EXPECT_GT(block(16, soldiers), block(1, soldiers));
+    EXPECT_GT(block(16, farthest), block(1, farthest));
+}
+
+}  // namespace
+}  // namespace kw::mission_tool

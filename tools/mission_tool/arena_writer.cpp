@@ -1,0 +1,124 @@
+#include "mission_tool/arena_writer.hpp"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "level_tool/random.hpp"
+
+namespace kw::mission_tool {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Beyond the cities' ground, so that neither ever shows in the other.
+constexpr double kCentreZ = 270.0;
+constexpr double kHalf = 35.0;
+constexpr double kWallHeight = 4.0;
+constexpr double kWallThickness = 1.0;
+constexpr int kSceneryLayer = 10;
+constexpr double kSpawnInset = 6.0;
+constexpr double kStartInset = 8.0;
+
+double tidy(double v) {
+    return std::round(v * 20) / 20;
+}
+
+Json box(const std::string& name, double x, double y, double z, double sx, double sy, double sz,
+         const char* navigation, const char* material) {
+    const Json size = Json::array({tidy(sx), tidy(sy), tidy(sz)});
+    return {{"name", name},
+            {"layer", kSceneryLayer},
+            {"position", Json::array({tidy(x), tidy(y), tidy(z)})},
+            {"components",
+             Json::array({{{"type", "BoxCollider"}, {"size", size}, {"navigation", navigation}},
+                          {{"type", "MeshRenderer"},
+                           {"shape", "Box"},
+                           {"size", size},
+                           {"materials", material}}})}};
+}
+
+Json point(const std::string& name, double x, double y, double z) {
+    return {{"name", name}, {"position", Json::array({tidy(x), tidy(y), tidy(z)})}};
+}
+
+struct Spot {
+    double x;
+    double z;
+};
+
+Json scenery(const std::vector<Spot>& keep_clear) {
+    const double span = 2 * kHalf;
+    const double wall_y = kWallHeight / 2;
+    Json boxes = Json::array({box("Floor", 0, -0.5, kCentreZ, span, 1, span, "Walkable", "Ground"),
+                              box("Wall N", 0, wall_y, kCentreZ + kHalf, span, kWallHeight,
+                                  kWallThickness, "Obstacle", "Building"),
+                              box("Wall S", 0, wall_y, kCentreZ - kHalf, span, kWallHeight,
+                                  kWallThickness, "Obstacle", "Building"),
+                              box("Wall E", kHalf, wall_y, kCentreZ, kWallThickness, kWallHeight,
+                                  span, "Obstacle", "Building"),
+                              box("Wall W", -kHalf, wall_y, kCentreZ, kWallThickness, kWallHeight,
+                                  span, "Obstacle", "Building")});
+    // Cover on a loose grid: crates and low walls the hunters come round and the player hides
+    // behind, never on a start or spawn point.
+    level_tool::Random random(3303);
+    int count = 0;
+    for (double gx = -24; gx <= 24; gx += 12) {
+        for (double gz = -24; gz <= 24; gz += 12) {
+            const double x = gx + random.between(-2.0, 2.0);
+            const double z = kCentreZ + gz + random.between(-2.0, 2.0);
+            bool clear = true;
+            for (const Spot& s : keep_clear)
+                clear = clear && std::hypot(s.x - x, s.z - z) > 5.0;
+            if (!clear)
+                continue;
+            const bool low_wall = random.chance(0.4);
+            const double sx = low_wall ? random.between(3.0, 5.0) : 1.5;
+            const double sz = low_wall ? 0.6 : 1.5;
+            const double sy = low_wall ? 1.2 : 1.5;
+            const bool across = random.chance(0.5);
+            boxes.push_back(box((low_wall ? "Low Wall " : "Crate ") + std::to_string(++count), x,
+                                sy / 2, z, across ? sz : sx, sy, across ? sx : sz, "Obstacle",
+                                "Roadblock"));
+        }
+    }
+    return {{"name", "Scenery"}, {"children", boxes}};
+}
+
+}  // namespace
+
+std::string write_arena() {
+    const double s = kHalf - kSpawnInset;
+    const std::vector<Spot> spawns = {
+        {-s, kCentreZ - s}, {s, kCentreZ - s}, {s, kCentreZ + s}, {-s, kCentreZ + s}};
+    const std::vector<Spot> starts = {{0, kCentreZ - kHalf + kStartInset},
+                                      {0, kCentreZ + kHalf - kStartInset}};
+    std::vector<Spot> keep_clear = spawns;
+    keep_clear.insert(keep_clear.end(), starts.begin(), starts.end());
+
+    Json spawn_points = Json::array();
+    for (std::size_t i = 0; i < spawns.size(); ++i)
+        spawn_points.push_back(point("Spawn" + std::to_string(i + 1), spawns[i].x, 0, spawns[i].z));
+    Json start_points = Json::array();
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        start_points.push_back(point("Start" + std::to_string(i + 1), starts[i].x, 1, starts[i].z));
+    Json hunters = Json::array();
+    const char* templates[] = {"Guard_Rifleman", "Killed_Commando", "Guard_Sentry",
+                               "Killed_Officer"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        hunters.push_back({{"prefab", templates[i]},
+                           {"name", "Hunter" + std::to_string(i + 1)},
+                           {"active", false},
+                           {"position", Json::array({0, 0, kCentreZ})},
+                           {"set", {{"AI", {{"huntPlayer", true}}}}}});
+    }
+    const Json root = {
+        {"name", "WaveArena"},
+        {"children", Json::array({scenery(keep_clear),
+                                  {{"name", "StartPoints"}, {"children", start_points}},
+                                  {{"name", "SpawnPoints"}, {"children", spawn_points}},
+                                  {{"name", "Hunters"}, {"children", hunters}}})}};
+    return root.dump(1) + "\n";
+}
+
+}  // namespace kw::mission_tool
