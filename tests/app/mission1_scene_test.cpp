@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/game_setup.hpp"
@@ -105,7 +106,7 @@ TEST_F(Mission1Scene, AMissionStartsAtItsMarkerAndPlaysAfterTheBriefing) {
     engine::GameObject* body = game->find("FPS Player");
     ASSERT_NE(body, nullptr);
     EXPECT_LT(glm::length(body->transform().position() - marker), 0.5f)
-        << "the player stands on the ground at the start marker";
+        << "the player stands at the start marker";
     EXPECT_TRUE(body->get_component<framework::MouseLook>()->enabled());
     const glm::quat facing = object("Missions/Mission12/Start").transform().rotation();
     EXPECT_GT(std::abs(glm::dot(body->transform().rotation(), facing)), 0.9999f)
@@ -146,20 +147,25 @@ TEST_F(Mission1Scene, EachCityIsSceneryOnTheSightLayerWithStreetsOnTheNavigation
     struct Case {
         int level;
         const char* city;
-        const char* start;
+        const char* soldiers;
     };
-    for (const Case& c : {Case{1, "City1", "Missions/Mission1/Start"},
-                          Case{12, "City2", "Missions/Mission12/Start"}}) {
+    for (const Case& c : {Case{1, "City1", "Missions/Mission1/Soldiers"},
+                          Case{12, "City2", "Missions/Mission12/Soldiers"}}) {
         SCOPED_TRACE(c.city);
         start_level(c.level);
         EXPECT_TRUE(object(c.city).active_self());
         EXPECT_GT(scenery_boxes(object(c.city).transform()), 300);
-        // From the middle of the city to a start marker at its edge, through the streets.
+        // From the middle of the city to a soldier's post in the street, through the streets.
         const glm::vec3 from(0.0f, 0.0f, -60.0f);
-        const glm::vec3 to = object(c.start).transform().position() - glm::vec3(0, 1, 0);
-        const std::vector<glm::vec3> path = navigation->mesh().find_path(from, to);
+        std::optional<glm::vec3> to;
+        for (const engine::Transform* soldier : object(c.soldiers).transform().children()) {
+            if (!to && soldier->position().y < 0.5f)
+                to = soldier->position();
+        }
+        ASSERT_TRUE(to.has_value());
+        const std::vector<glm::vec3> path = navigation->mesh().find_path(from, *to);
         ASSERT_FALSE(path.empty());
-        EXPECT_LT(glm::length(path.back() - to), 1.0f);
+        EXPECT_LT(glm::length(path.back() - *to), 1.0f);
         EXPECT_GT(path.size(), 2u) << "the way bends round buildings";
     }
 }
