@@ -23,49 +23,44 @@ glm::vec3 world_normal(const btCollisionObject* object, const btVector3& normal,
     return glm::normalize(to_glm(n));
 }
 
-// Collects every body a ray enters.
-struct RayHits : btCollisionWorld::RayResultCallback {
+// A ray over the bodies the filter accepts; subclasses keep what it enters.
+struct FilteredRay : btCollisionWorld::RayResultCallback {
     const WorldState* state = nullptr;
     const QueryFilter* filter = nullptr;
     btVector3 from;
     btVector3 to;
-    std::vector<RawHit> hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return state->accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
                               *filter);
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool in_world) override {
+    RawHit raw_hit(const btCollisionWorld::LocalRayResult& result, bool in_world) {
         const btCollisionObject* object = result.m_collisionObject;
         m_collisionObject = object;
-        const btVector3 point = from.lerp(to, result.m_hitFraction);
-        hits.push_back({static_cast<std::uint32_t>(object->getUserIndex()), result.m_hitFraction,
-                        to_glm(point), world_normal(object, result.m_hitNormalLocal, in_world)});
+        return RawHit{static_cast<std::uint32_t>(object->getUserIndex()), result.m_hitFraction,
+                      to_glm(from.lerp(to, result.m_hitFraction)),
+                      world_normal(object, result.m_hitNormalLocal, in_world)};
+    }
+};
+
+// Collects every body a ray enters.
+struct RayHits : FilteredRay {
+    std::vector<RawHit> hits;
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool in_world) override {
+        hits.push_back(raw_hit(result, in_world));
         return m_closestHitFraction;
     }
 };
 
 // Keeps only the nearest body a ray enters, and allocates nothing.
-struct NearestRay : btCollisionWorld::RayResultCallback {
-    const WorldState* state = nullptr;
-    const QueryFilter* filter = nullptr;
-    btVector3 from;
-    btVector3 to;
+struct NearestRay : FilteredRay {
     std::optional<RawHit> hit;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return state->accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                              *filter);
-    }
-
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool in_world) override {
-        const btCollisionObject* object = result.m_collisionObject;
-        m_collisionObject = object;
+        hit = raw_hit(result, in_world);
         m_closestHitFraction = result.m_hitFraction;
-        hit = RawHit{static_cast<std::uint32_t>(object->getUserIndex()), result.m_hitFraction,
-                     to_glm(from.lerp(to, result.m_hitFraction)),
-                     world_normal(object, result.m_hitNormalLocal, in_world)};
         return m_closestHitFraction;
     }
 };
