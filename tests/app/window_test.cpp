@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/game_setup.hpp"
@@ -121,6 +122,30 @@ TEST_F(Window, TheMissionShowsSkyCityCrosshairAndHeadsUpItems) {
     EXPECT_GT(p.share({1184, 624}, {1248, 688},
                       [](glm::ivec3 c) { return c.r > 180 && c.g < 80 && c.b < 80; }),
               0.2);
+}
+
+// SDL's "disk" audio driver writes what the mixer thread makes to a file: the city ambience
+// of the mission is heard from its first frames, through the player's master volume.
+TEST_F(Window, TheMissionIsHeardThroughTheAudioDevice) {
+    const fs::path raw = dir / "audio.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    const int code = run({"--level", "1", "--frames", "30"});
+    unsetenv("SDL_AUDIODRIVER");
+    SKIP_WITHOUT_WINDOW(code);
+    ASSERT_EQ(code, 0) << log;
+    EXPECT_EQ(log.find("Audio: no sound device"), std::string::npos) << log;
+    std::ifstream in(raw, std::ios::binary);
+    float sample = 0.0f;
+    float loudest = 0.0f;
+    std::size_t count = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+        loudest = std::max(loudest, std::abs(sample));
+        ++count;
+    }
+    ASSERT_GT(count, 4096u) << "the device wrote less than a second's fraction";
+    EXPECT_GT(loudest, 0.02f);
+    EXPECT_LE(loudest, 1.0f);
 }
 
 TEST_F(Window, AClickOnTheBriefingsCloseButtonClosesIt) {
