@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/ad_overlay.hpp"
 #include "app/frame_view_source.hpp"
 #include "app/game_setup.hpp"
 #include "app/headless.hpp"
@@ -96,6 +97,10 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
         engine = make_engine(options.seed, save_file(options), options.games_service, options.ads,
                              options.rewards_date);
         engine->system<engine::RenderSystem>()->set_renderer_attached(true);
+        // A scripted run must not wait for a click on an ad's close control.
+        if (!options.frames && !options.seconds)
+            let_the_viewer_close_ads(*engine);
+        front.set_overlay_panel(ad_overlay(*engine));
         engine->load_scene_now(start_scene(*engine, options));
 
         const bool timed = options.frames || options.seconds;
