@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/ad_overlay.hpp"
 #include "app/frame_view_source.hpp"
 #include "app/game_setup.hpp"
 #include "app/headless.hpp"
@@ -17,6 +18,7 @@
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/button.hpp"
 #include "platform/engine/ui/ui_layout.hpp"
+#include "platform/window/audio_output.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/synthetic_input.hpp"
 
@@ -90,9 +92,15 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
         if (options.size)
             config.size = glm::ivec2(options.size->first, options.size->second);
         window::FrontEnd front(config);
+        // Opened once the log goes to `err`: a machine with no sound device is told there.
+        window::AudioOutput audio;
         engine = make_engine(options.seed, save_file(options), options.games_service, options.ads,
                              options.rewards_date);
         engine->system<engine::RenderSystem>()->set_renderer_attached(true);
+        // A scripted run must not wait for a click on an ad's close control.
+        if (!options.frames && !options.seconds)
+            let_the_viewer_close_ads(*engine);
+        front.set_overlay_panel(ad_overlay(*engine));
         engine->load_scene_now(start_scene(*engine, options));
 
         const bool timed = options.frames || options.seconds;
@@ -135,7 +143,8 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
             const float real_dt = std::chrono::duration<float>(now - last).count();
             last = now;
             engine->frame(timed ? kFixedFrame : real_dt);
-            // The audio output follows the engine's sources here, once per frame.
+            audio.set_master_volume(front.master_volume());
+            audio.update(*engine);
             fov.apply(*engine, front.settings().field_of_view);
             view = frame_view_of(*engine);
             front.present(*engine, view, real_dt);

@@ -1,6 +1,7 @@
 // The armoury, medic shop and free-currency handlers of the menu controller.
 #include <algorithm>
 
+#include "menu/menu_panels.hpp"
 #include "menu/ui_manager.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
@@ -16,9 +17,6 @@ namespace {
 using state::flags;
 namespace keys = state::keys;
 
-constexpr std::size_t kMainMenu = 0;
-constexpr std::size_t kMissionChoice = 2;
-constexpr std::size_t kMedicShop = 11;
 constexpr std::size_t kLowBalanceNotice = 6;
 constexpr std::size_t kSniperList = 0;
 constexpr std::size_t kSmgList = 1;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "menu/menu_panels.hpp"
 #include "mission/kill_target.hpp"
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/audio/audio_system.hpp"
@@ -24,21 +25,6 @@ namespace {
 
 using state::flags;
 namespace keys = state::keys;
-
-constexpr std::size_t kMainMenu = 0;
-constexpr std::size_t kArmoury = 1;
-constexpr std::size_t kMissionChoice = 2;
-constexpr std::size_t kFirstLevelPage = 3;
-constexpr std::size_t kSecondLevelPage = 4;
-constexpr std::size_t kLevelPanel5 = 5;
-constexpr std::size_t kLevelPanel6 = 6;
-constexpr std::size_t kQuitConfirmation = 8;
-constexpr std::size_t kLoading = 9;
-constexpr std::size_t kSettings = 10;
-constexpr std::size_t kMedicShop = 11;
-constexpr std::size_t kOverlay = 12;
-constexpr std::size_t kSecondOverlay = 13;
-constexpr std::size_t kDailyReward = 14;
 
 constexpr double kLoadingDelay = 5.0;
 constexpr int kWaveMode = 22;

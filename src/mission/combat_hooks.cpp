@@ -18,6 +18,7 @@
 #include "platform/framework/game_links.hpp"
 #include "platform/framework/player_lookup.hpp"
 #include "platform/framework/weapon_behavior.hpp"
+#include "soldiers/ai.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
 
@@ -27,12 +28,28 @@ namespace {
 using state::flags;
 
 constexpr float kHeadShotDamage = 400.0f;
+// Ranges the alarms give the soldiers (world units). They are never lowered again.
+constexpr float kBodyHitKilledShootRange = 350.0f;
+constexpr float kBodyHitGuardShootRange = 2000.0f;
+constexpr float kBodyHitAttackRange = 1500.0f;
+constexpr float kDeathAlarmRange = 2000.0f;
 // The slow motion of the last kill: this share of the smoothed frame time.
 constexpr float kSlowMotionShare = 0.2f;
 constexpr float kMedicBoxHitPoints = 20.0f;
 constexpr float kFullHitPoints = 100.0f;
 // Index of the child that marks where the kill camera goes.
 constexpr int kKillCameraMarker = 1;
+
+// Every active soldier tagged "Killed", then every one tagged "Guard".
+template <typename Change>
+void alarm(engine::Engine& engine, Change&& change) {
+    for (const char* tag : {"Killed", "Guard"}) {
+        for (engine::GameObject* o : engine.find_all_with_tag(tag)) {
+            if (auto* ai = o->get_component<soldiers::AI>())
+                change(*ai, std::string_view(tag));
+        }
+    }
+}
 
 void on_hit(framework::WeaponBehavior& weapon, const engine::RaycastHit& hit, glm::vec3 direction) {
     if (hit.game_object == nullptr || !hit.game_object->compare_tag("Head"))
@@ -49,9 +66,13 @@ void on_hit(framework::WeaponBehavior& weapon, const engine::RaycastHit& hit, gl
     engine::log("HeadShot");
 }
 
-void on_enemy_body_hit(framework::WeaponBehavior&, framework::CharacterDamage&,
+void on_enemy_body_hit(framework::WeaponBehavior& weapon, framework::CharacterDamage&,
                        const engine::RaycastHit&) {
     flags.BodyShot = true;
+    alarm(weapon.engine(), [](soldiers::AI& ai, std::string_view tag) {
+        ai.shootRange = tag == "Killed" ? kBodyHitKilledShootRange : kBodyHitGuardShootRange;
+        ai.attackRange = kBodyHitAttackRange;
+    });
 }
 
 void on_soldier_start(framework::CharacterDamage& damage) {
@@ -105,6 +126,11 @@ void on_soldier_dead(framework::CharacterDamage& damage) {
         }
     }
     --flags.deathcount;
+    alarm(damage.engine(), [](soldiers::AI& ai, std::string_view) {
+        ai.listenRange = kDeathAlarmRange;
+        ai.shootRange = kDeathAlarmRange;
+        ai.attackRange = kDeathAlarmRange;
+    });
     if (flags.deathcount == 0)
         start_kill_camera(damage);
     dying_soldiers_camera = nullptr;

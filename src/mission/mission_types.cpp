@@ -2,7 +2,6 @@
 
 #include "mission/combat_fields.hpp"
 #include "mission/game_manager.hpp"
-#include "mission/lifetime.hpp"
 #include "mission/wave_system.hpp"
 #include "platform/engine/core/reflection.hpp"
 #include "platform/engine/ui/graphic.hpp"
@@ -73,10 +72,6 @@ void register_mission_types() {
         .field("Medic", &PlayerCombat::Medic)
         .field("MedicEffect", &PlayerCombat::MedicEffect)
         .method("MedicClick", &PlayerCombat::MedicClick);
-    engine::TypeRegistry::global()
-        .add<Lifetime>("Lifetime")
-        .field("seconds", &Lifetime::seconds)
-        .method("Expire", &Lifetime::Expire);
 }
 
 }  // namespace kw::mission

@@ -5,10 +5,12 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/navigation/navigation_system.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/graphic.hpp"
 #include "services/games_service_ids.hpp"
 #include "services/play_services_script.hpp"
+#include "soldiers/ai.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
 
@@ -32,8 +34,12 @@ void set_label(const engine::Ref<engine::Text>& label, std::string text) {
 }  // namespace
 
 void WaveSystem::start() {
-    if (engine::GameObject* scenery = Scene.get())
+    if (engine::GameObject* scenery = Scene.get()) {
         scenery->set_active(true);
+        // The hunters walk around the arena's cover: the mesh must know it.
+        if (auto* navigation = engine().system<engine::NavigationSystem>())
+            navigation->rebuild();
+    }
     flags.instance = this;
     wave_Number = 1;
     counter_loop_Enemy = 0;
@@ -103,6 +109,9 @@ void WaveSystem::Gensol() {
                                                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         Sol1 = &soldier;
         soldier.set_active(true);
+        // From the moment it spawns the soldier seeks the player.
+        if (auto* ai = soldier.get_component<soldiers::AI>())
+            ai->huntPlayer = true;
         ++counter_loop_Enemy;
         engine::log("counter_loop_Enemy" + std::to_string(counter_loop_Enemy));
     }

@@ -37,7 +37,7 @@ public:
     int wave_Number = 0;                    // the current wave, from 1
     engine::Ref<engine::Text> WAveText;     // "Wave " + wave_Number
     ObjectRef Wtext;                        // the banner, shown for 5 s with each batch
-    ObjectRef Scene;                        // the arena's scenery, activated at start
+    ObjectRef Scene;  // the arena's scenery, activated at start (the navigation mesh is rebuilt)
 
     // Spawns one batch of four hunting soldiers.
     void Gensol();

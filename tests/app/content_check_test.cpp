@@ -209,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Cities, CityStreets, ::testing::Values(1, 11),
 TEST(WaveArenaContent, HuntersSpawnOnTheMeshAndReachBothStartPoints) {
     LoadedLevel loaded(kWaveMode);
     std::vector<glm::vec3> starts;
-    for (const char* path : {"WaveArena/StartPoints/Start1", "WaveArena/StartPoints/Start2"}) {
+    for (const char* path :
+         {"WaveSystem/Arena/StartPoints/Start1", "WaveSystem/Arena/StartPoints/Start2"}) {
         engine::GameObject* start = loaded.game->find_path(path);
         ASSERT_NE(start, nullptr) << path;
         starts.push_back(start->transform().position() - glm::vec3(0.0f, 1.0f, 0.0f));
@@ -220,7 +221,7 @@ TEST(WaveArenaContent, HuntersSpawnOnTheMeshAndReachBothStartPoints) {
     const glm::vec3 at = body->transform().position() - glm::vec3(0.0f, 1.0f, 0.0f);
     EXPECT_TRUE(flat_distance(at, starts[0]) < 0.1f || flat_distance(at, starts[1]) < 0.1f);
 
-    auto* spawns = loaded.game->find_path("WaveArena/SpawnPoints");
+    auto* spawns = loaded.game->find_path("WaveSystem/Arena/SpawnPoints");
     ASSERT_NE(spawns, nullptr);
     ASSERT_EQ(spawns->transform().child_count(), 4);
     for (engine::Transform* spawn : spawns->transform().children()) {

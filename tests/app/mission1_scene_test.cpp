@@ -212,5 +212,20 @@ TEST_F(Mission1Scene, NextAndHomeFromTheCompletionPanelOpenTheShippedMenu) {
     }
 }
 
+TEST_F(Mission1Scene, HuntersOfTheFirstBatchFindAnIdlePlayerAndTheFailurePanelFollows) {
+    start_level(22);
+    EXPECT_TRUE(object("WaveSystem/Arena").active_self());
+    EXPECT_EQ(game->find_all_with_tag("Guard").size() + game->find_all_with_tag("Killed").size(),
+              4u);
+    run(0.1);
+    EXPECT_EQ(object("Canvas/Text1").get_component<engine::Text>()->text, "Wave 1");
+    EXPECT_EQ(object("Canvas/Text2").get_component<engine::Text>()->text, "8");
+    EXPECT_TRUE(object("Canvas/WaveBanner").active_self());
+    run(60.0);
+    EXPECT_TRUE(object("Canvas/FailPanel").active_self());
+    EXPECT_EQ(game->time().time_scale, 0.0f);
+    EXPECT_FALSE(object("Canvas/WaveBanner").active_self());
+}
+
 }  // namespace
 }  // namespace kw::app

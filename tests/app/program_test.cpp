@@ -175,6 +175,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  "game seconds 3.00",
                                  "Button Canvas/Controls/Pause is not active"}));
 
+TEST_F(Program, TheWaveModeEndsWithTheHuntersKillingAPlayerWhoDoesNothing) {
+    for (const char* seed : {"1", "2", "3"}) {
+        SCOPED_TRACE(seed);
+        const std::string own_save = (dir / (std::string("seed") + seed + ".db")).string();
+        const Outcome r = run({"--headless", "--level", "22", "--seconds", "120", "--seed", seed,
+                               "--save", own_save});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_THAT(r.out, HasSubstr("counter_loop_Enemy4\n"));
+        // The failure panel stops time long before the 120 s are up.
+        EXPECT_THAT(r.out, HasSubstr("Summary: scene Mission1, level 22, outcome failed, kills 0, "
+                                     "cash 0, gold 0, wave 1, frames 7200, game seconds "));
+        EXPECT_THAT(r.out, ::testing::Not(HasSubstr("game seconds 120")));
+    }
+}
+
 TEST_F(Program, AnUnknownLevelLeavesTheMissionInItsBriefingWithOneLine) {
     const Outcome r = run({"--headless", "--level", "0", "--frames", "10", "--save", save});
     EXPECT_EQ(r.code, 0) << r.err;

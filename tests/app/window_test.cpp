@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/game_setup.hpp"
@@ -101,11 +102,17 @@ TEST_F(Window, TheMissionShowsSkyCityCrosshairAndHeadsUpItems) {
     const Picture p = read_png(shot);
     ASSERT_EQ(p.width, 1280) << shot;
     ASSERT_EQ(p.height, 720);
-    // Sky between the rooftops along the top.
-    EXPECT_GT(p.share({0, 0}, {1280, 12}, sky_blue), 0.2);
-    // Below the horizon: street and buildings, not sky.
+    // The player starts on a roof and looks out over the city: open sky above the rooftops.
+    EXPECT_GT(p.share({0, 0}, {1280, 300}, sky_blue), 0.8);
+    // Below the horizon: roofs and facades, not sky, with the facades' dark window panes
+    // among lit walls (a city drawn flat or not at all has neither).
     EXPECT_LT(p.share({0, 420}, {1280, 720}, sky_blue), 0.05);
-    EXPECT_GT(p.share({180, 60}, {1100, 400}, [](glm::ivec3 c) { return !sky_blue(c); }), 0.8);
+    EXPECT_GT(p.share({0, 400}, {1280, 600},
+                      [](glm::ivec3 c) { return c.r < 70 && c.g < 80 && c.b < 100; }),
+              0.05);
+    EXPECT_GT(p.share({0, 400}, {1280, 600},
+                      [](glm::ivec3 c) { return c.r + c.g + c.b > 3 * 60 && !sky_blue(c); }),
+              0.6);
     // The crosshair's arms and dot at the centre.
     for (const glm::ivec2 px : {glm::ivec2(640, 360), glm::ivec2(650, 360), glm::ivec2(629, 360),
                                 glm::ivec2(640, 350), glm::ivec2(640, 371)}) {
@@ -121,6 +128,30 @@ TEST_F(Window, TheMissionShowsSkyCityCrosshairAndHeadsUpItems) {
     EXPECT_GT(p.share({1184, 624}, {1248, 688},
                       [](glm::ivec3 c) { return c.r > 180 && c.g < 80 && c.b < 80; }),
               0.2);
+}
+
+// SDL's "disk" audio driver writes what the mixer thread makes to a file: the city ambience
+// of the mission is heard from its first frames, through the player's master volume.
+TEST_F(Window, TheMissionIsHeardThroughTheAudioDevice) {
+    const fs::path raw = dir / "audio.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    const int code = run({"--level", "1", "--frames", "30"});
+    unsetenv("SDL_AUDIODRIVER");
+    SKIP_WITHOUT_WINDOW(code);
+    ASSERT_EQ(code, 0) << log;
+    EXPECT_EQ(log.find("Audio: no sound device"), std::string::npos) << log;
+    std::ifstream in(raw, std::ios::binary);
+    float sample = 0.0f;
+    float loudest = 0.0f;
+    std::size_t count = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+        loudest = std::max(loudest, std::abs(sample));
+        ++count;
+    }
+    ASSERT_GT(count, 4096u) << "the device wrote less than a second's fraction";
+    EXPECT_GT(loudest, 0.02f);
+    EXPECT_LE(loudest, 1.0f);
 }
 
 TEST_F(Window, AClickOnTheBriefingsCloseButtonClosesIt) {

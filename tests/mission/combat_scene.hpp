@@ -20,6 +20,8 @@
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/game_links.hpp"
 #include "platform/framework/weapon_behavior.hpp"
+#include "soldiers/ai.hpp"
+#include "soldiers/soldier_types.hpp"
 
 namespace kw::mission::testing {
 
@@ -39,6 +41,7 @@ protected:
         engine::register_physics_types();
         engine::register_ui_types();
         framework::register_framework_types();
+        soldiers::register_soldier_types();
         register_mission_types();
         install_combat_hooks();
         physics = &game.add_system(std::make_unique<engine::PhysicsSystem>());
@@ -90,6 +93,14 @@ protected:
         combat.HealthBar = &bar.add_component<engine::Slider>();
         combat.camera = kill_camera;
         return damage;
+    }
+    // A soldier with its agent's fields, the agent itself switched off so that tests own them.
+    soldiers::AI& soldier_with_agent(const std::string& name, glm::vec3 feet,
+                                     const std::string& tag) {
+        engine::GameObject& o = soldier(name, feet, tag).game_object();
+        auto& ai = o.add_component<soldiers::AI>();
+        ai.set_enabled(false);
+        return ai;
     }
 
     // A gun held 10 m behind the origin at `height`, aiming along +Z with no spread.

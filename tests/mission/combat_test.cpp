@@ -122,6 +122,42 @@ TEST_F(CombatScene, AKillRaisesKilledOnlyWhileABodyHitIsPending) {
     }
 }
 
+TEST_F(CombatScene, AlarmsRaiseTheLivingSoldiersRangesForGood) {
+    flags.deathcount = 10;
+    soldiers::AI& killed = soldier_with_agent("Commando", {0, 0, 0}, "Killed");
+    soldiers::AI& guard = soldier_with_agent("Sentry", {20, 0, 0}, "Guard");
+    soldiers::AI& fallen = soldier_with_agent("Fallen", {-20, 0, 0}, "Finish");
+    soldiers::AI& victim = soldier_with_agent("Victim", {40, 0, 0}, "Guard");
+    for (soldiers::AI* ai : {&killed, &guard, &fallen, &victim}) {
+        ai->listenRange = 30.0f;
+        ai->shootRange = 15.0f;
+        ai->attackRange = 30.0f;
+    }
+    framework::WeaponBehavior& weapon = gun(kBodyHeight);
+    frames(1);
+    weapon.fire();  // a body hit on the commando
+    struct Ranges {
+        float listen, shoot, attack;
+    };
+    const auto expect = [](const soldiers::AI& ai, Ranges r, const char* who) {
+        EXPECT_FLOAT_EQ(ai.listenRange, r.listen) << who;
+        EXPECT_FLOAT_EQ(ai.shootRange, r.shoot) << who;
+        EXPECT_FLOAT_EQ(ai.attackRange, r.attack) << who;
+    };
+    expect(killed, {30, 350, 1500}, "body hit: Killed");
+    expect(guard, {30, 2000, 1500}, "body hit: Guard");
+    expect(fallen, {30, 15, 30}, "body hit: a dead soldier");
+
+    victim.get_component<framework::CharacterDamage>()->apply_damage(500.0f, {0, 0, 1}, {}, nullptr,
+                                                                     true);
+    frames(1);
+    expect(killed, {2000, 2000, 2000}, "death: Killed");
+    expect(guard, {2000, 2000, 2000}, "death: Guard");
+    expect(fallen, {30, 15, 30}, "death: a dead soldier");
+    seconds(2.0);
+    expect(killed, {2000, 2000, 2000}, "later");
+}
+
 TEST_F(CombatScene, TheLastRequiredKillSlowsTimeAndMovesTheKillCameraToTheMarkerOnce) {
     flags.levelnum = 3;
     flags.deathcount = 1;

@@ -460,9 +460,14 @@ Node plan_city(const CityParams& params) {
 }
 
 std::vector<CityParams> shipped_cities() {
-    // Where the mission scene's player waits for the menu; the missions start on roofs and the
-    // wave mode in its own arena.
-    const std::vector<std::pair<double, double>> starts = {{0, -60}};
+    // Open ground nothing stands on: where the player waits for the menu, and the street
+    // corners and squares that keep each city's street net in one piece.
+    const std::vector<std::pair<double, double>> starts = {
+        {0, -60},        {0, 75},         {44.08, 60.68},   {71.33, 23.18},   {71.33, -23.18},
+        {44.08, -60.68}, {0, -75},        {-44.08, -60.68}, {-71.33, -23.18}, {-71.33, 23.18},
+        {-44.08, 60.68}, {25.12, 81.2},   {68.05, 50.93},   {84.99, 1.2},     {69.47, -48.98},
+        {27.41, -80.46}, {-25.12, -81.2}, {-68.05, -50.93}, {-84.99, -1.2},   {-69.47, 48.98},
+        {-27.41, 80.46}, {0, -20},        {0, 20}};
     return {{"City1", CityStyle::old_town, 1101, 100, 0, -60, starts},
             {"City2", CityStyle::towers, 2202, 100, 0, -60, starts}};
 }

@@ -37,7 +37,10 @@ void write(const Node& node, int depth, std::string& out) {
                (box.navigation == NavRole::walkable ? "Walkable" : "Obstacle") +
                "\"}, {\"type\": \"MeshRenderer\", \"shape\": \"Box\", \"size\": " + size +
                ", \"color\": [" + number(box.color.r) + ", " + number(box.color.g) + ", " +
-               number(box.color.b) + ", 1]}]";
+               number(box.color.b) + ", 1]" +
+               // Building bodies get the window grids and roofs of the facade shader.
+               (box.navigation == NavRole::walkable ? ", \"materials\": \"CityFacade\"" : "") +
+               "}]";
     }
     if (!node.children.empty()) {
         out += ", \"children\": [\n";

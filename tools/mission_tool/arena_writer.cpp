@@ -102,22 +102,11 @@ std::string write_arena() {
     Json start_points = Json::array();
     for (std::size_t i = 0; i < starts.size(); ++i)
         start_points.push_back(point("Start" + std::to_string(i + 1), starts[i].x, 1, starts[i].z));
-    Json hunters = Json::array();
-    const char* templates[] = {"Guard_Rifleman", "Killed_Commando", "Guard_Sentry",
-                               "Killed_Officer"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        hunters.push_back({{"prefab", templates[i]},
-                           {"name", "Hunter" + std::to_string(i + 1)},
-                           {"active", false},
-                           {"position", Json::array({0, 0, kCentreZ})},
-                           {"set", {{"AI", {{"huntPlayer", true}}}}}});
-    }
     const Json root = {
         {"name", "WaveArena"},
         {"children", Json::array({scenery(keep_clear),
                                   {{"name", "StartPoints"}, {"children", start_points}},
-                                  {{"name", "SpawnPoints"}, {"children", spawn_points}},
-                                  {{"name", "Hunters"}, {"children", hunters}}})}};
+                                  {{"name", "SpawnPoints"}, {"children", spawn_points}}})}};
     return root.dump(1) + "\n";
 }
 

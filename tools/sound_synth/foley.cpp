@@ -80,20 +80,6 @@ Sound hit_concrete(std::string_view name) {
     return made(name, std::move(out), 0.7f, 1.5f);
 }
 
-Sound hit_metal(std::string_view name) {
-    Noise noise = noise_for(name);
-    Samples out = silence(0.7f);
-    add_click(out, noise, 0.0f, 5000.0f, 1.0f);
-    // A struck plate rings at partials that are not harmonics.
-    constexpr float kPartials[][3] = {{1850.0f, 0.6f, 0.22f},
-                                      {3120.0f, 0.4f, 0.14f},
-                                      {4660.0f, 0.3f, 0.09f},
-                                      {6010.0f, 0.2f, 0.05f}};
-    for (const auto& [hz, amplitude, decay] : kPartials)
-        add_tone(out, {0.0f, 0.7f, amplitude, hz, hz * 0.995f, 0.3f, 0.0005f, decay});
-    return made(name, std::move(out), 0.6f);
-}
-
 Sound button_click(std::string_view name) {
     Noise noise = noise_for(name);
     Samples out = silence(0.09f);
@@ -104,9 +90,9 @@ Sound button_click(std::string_view name) {
 }
 
 constexpr Recipe kFoley[] = {
-    {"weapon_switch", &weapon_switch}, {"footstep1", &footstep},  {"footstep2", &footstep},
-    {"footstep3", &footstep},          {"footstep4", &footstep},  {"hit_body", &hit_body},
-    {"hit_concrete", &hit_concrete},   {"hit_metal", &hit_metal}, {"Click", &button_click},
+    {"weapon_switch", &weapon_switch}, {"footstep1", &footstep}, {"footstep2", &footstep},
+    {"footstep3", &footstep},          {"footstep4", &footstep}, {"hit_body", &hit_body},
+    {"hit_concrete", &hit_concrete},   {"Click", &button_click},
 };
 
 }  // namespace

@@ -4,12 +4,12 @@
 #include <functional>
 
 #include "platform/engine/audio/audio_source_component.hpp"
-#include "platform/engine/audio/audio_system.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/navigation/nav_mesh_agent.hpp"
 #include "platform/framework/combat_hooks.hpp"
 #include "platform/framework/npc_registry.hpp"
 #include "platform/framework/npc_spawner.hpp"
+#include "platform/framework/shot_helpers.hpp"
 #include "platform/framework/soldier_link.hpp"
 #include "platform/framework/timed_removal.hpp"
 
@@ -139,13 +139,9 @@ void CharacterDamage::play_die_sound() {
     // object left where the body fell.
     engine::GameObject* host = ragdoll_instance_.get();
     if (host == nullptr) {
-        host = &engine().create_object(game_object().name() + " death sound");
-        host->transform().set_position(transform().position());
-        // The host goes when the clip has played (at once for a sound that is missing).
-        auto* audio = engine().system<engine::AudioSystem>();
-        const engine::AudioClipRef clip =
-            audio != nullptr ? audio->clips().find(die_sound) : engine::AudioClipRef{};
-        host->add_component<TimedRemoval>().lifetime = clip != nullptr ? clip->length : 0.0f;
+        play_clip_at(engine(), die_sound, transform().position(),
+                     game_object().name() + " death sound");
+        return;
     }
     auto* source = host->get_component<engine::AudioSourceComponent>();
     if (source == nullptr) {

@@ -53,6 +53,8 @@ void register_combat_side_types() {
         .field("muzzle_flash_time", &WeaponBehavior::muzzle_flash_time)
         .field("fire_sound", &WeaponBehavior::fire_sound)
         .field("reload_sound", &WeaponBehavior::reload_sound)
+        .field("impact_sound", &WeaponBehavior::impact_sound)
+        .field("flesh_sound", &WeaponBehavior::flesh_sound)
         .field("mask", &WeaponBehavior::mask);
     types.add<CharacterDamage>("CharacterDamage")
         .field("hit_points", &CharacterDamage::hit_points)

@@ -4,9 +4,12 @@
 #include <glm/geometric.hpp>
 
 #include "platform/engine/audio/audio_source_component.hpp"
+#include "platform/engine/audio/audio_system.hpp"
+#include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
 #include "platform/engine/core/math.hpp"
 #include "platform/engine/core/random.hpp"
+#include "platform/framework/timed_removal.hpp"
 
 namespace kw::framework {
 
@@ -46,6 +49,22 @@ void play_clip_once(engine::Component& owner, const std::string& clip) {
         source->spatial_blend = 1.0f;
     }
     source->play_one_shot(clip);
+}
+
+engine::GameObject* play_clip_at(engine::Engine& engine, const std::string& clip,
+                                 glm::vec3 position, const std::string& name) {
+    if (clip.empty())
+        return nullptr;
+    engine::GameObject& host = engine.create_object(name);
+    host.transform().set_position(position);
+    auto* audio = engine.system<engine::AudioSystem>();
+    const engine::AudioClipRef found =
+        audio != nullptr ? audio->clips().find(clip) : engine::AudioClipRef{};
+    host.add_component<TimedRemoval>().lifetime = found != nullptr ? found->length : 0.0f;
+    auto& source = host.add_component<engine::AudioSourceComponent>();
+    source.spatial_blend = 1.0f;
+    source.play_one_shot(clip);
+    return &host;
 }
 
 }  // namespace kw::framework

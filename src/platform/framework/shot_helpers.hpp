@@ -7,6 +7,7 @@
 
 namespace kw::engine {
 class Component;
+class Engine;
 class GameObject;
 class Random;
 }  // namespace kw::engine
@@ -22,5 +23,9 @@ void show_flash(engine::Component& owner, const engine::Ref<engine::GameObject>&
 // Plays `clip` once on the owner object's audio source (added, positional, if missing).
 // Nothing for an empty name.
 void play_clip_once(engine::Component& owner, const std::string& clip);
+// Plays `clip` once from a new object named `name` at `position`, removed when the clip has
+// played (at once for a missing sound); returns that object, nullptr for an empty name.
+engine::GameObject* play_clip_at(engine::Engine& engine, const std::string& clip,
+                                 glm::vec3 position, const std::string& name);
 
 }  // namespace kw::framework

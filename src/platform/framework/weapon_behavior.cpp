@@ -94,16 +94,27 @@ void WeaponBehavior::fire() {
     const engine::Transform& from = camera ? camera->transform() : transform();
     auto* player = on_player<FPSPlayer>(player_obj);
     const float cone = (player != nullptr && player->zoomed) ? zoom_spread : spread;
-    for (int i = 0; i < std::max(1, bullets_per_shot); ++i)
-        fire_ray(from.position(), spread_direction(from.forward(), cone, engine().random()));
+    // One impact of each kind per shot, however many pellets it has.
+    RayEnd first;
+    for (int i = 0; i < std::max(1, bullets_per_shot); ++i) {
+        const RayEnd end =
+            fire_ray(from.position(), spread_direction(from.forward(), cone, engine().random()));
+        first.world = first.world ? first.world : end.world;
+        first.character = first.character ? first.character : end.character;
+    }
+    if (first.world)
+        play_clip_at(engine(), impact_sound, *first.world, "Impact sound");
+    if (first.character)
+        play_clip_at(engine(), flesh_sound, *first.character, "Impact sound");
     show_flash(*this, muzzle_flash, muzzle_flash_time);
     play_clip_once(*this, fire_sound);
 }
 
-void WeaponBehavior::fire_ray(glm::vec3 origin, glm::vec3 direction) {
+WeaponBehavior::RayEnd WeaponBehavior::fire_ray(glm::vec3 origin, glm::vec3 direction) {
+    RayEnd end;
     auto* physics = engine().system<engine::PhysicsSystem>();
     if (physics == nullptr)
-        return;
+        return end;
     const engine::GameObject* player = player_obj.get();
     for (const engine::RaycastHit& hit : physics->raycast_all(origin, direction, range, mask)) {
         if (hit.collider == nullptr || hit.game_object == nullptr)
@@ -122,12 +133,16 @@ void WeaponBehavior::fire_ray(glm::vec3 origin, glm::vec3 direction) {
                     weapon_hooks().enemy_body_hit(*this, *target, hit);
             }
         }
-        if (hit.game_object->get_component_in_parent<CharacterDamage>() != nullptr)
+        if (hit.game_object->get_component_in_parent<CharacterDamage>() != nullptr) {
+            end.character = end.character ? end.character : hit.point;
             continue;
+        }
         if (hit.rigidbody != nullptr)
             hit.rigidbody->add_impulse_at(direction * force, hit.point);
+        end.world = hit.point;
         break;
     }
+    return end;
 }
 
 bool WeaponBehavior::reload() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 
 #include "platform/engine/core/component.hpp"
@@ -79,6 +80,8 @@ public:
     float muzzle_flash_time = 0.05f;  // seconds
     std::string fire_sound;           // clip names; empty: silent
     std::string reload_sound;
+    std::string impact_sound;          // where a shot stops on the world
+    std::string flesh_sound;           // where a shot strikes a character
     std::uint32_t mask = 0xFFFFFFFFu;  // layers its shots hit
 
     // Fires one shot now (one round, bullets_per_shot rays), ignoring the input, fire rate and
@@ -105,7 +108,12 @@ protected:
 private:
     engine::Routine reload_routine();
     void resolve_rig();
-    void fire_ray(glm::vec3 origin, glm::vec3 direction);
+    // Where one ray ended: on the world, and where it struck a character first, if it did.
+    struct RayEnd {
+        std::optional<glm::vec3> world;
+        std::optional<glm::vec3> character;
+    };
+    RayEnd fire_ray(glm::vec3 origin, glm::vec3 direction);
 
     engine::RoutineHandle reload_handle_;
     bool was_sprinting_ = false;

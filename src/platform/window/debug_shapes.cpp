@@ -44,6 +44,16 @@ void draw_debug_shapes(ImDrawList& list, const std::vector<engine::DebugShape>& 
             line(list, view_proj, size, s.a, s.b, color);
             continue;
         }
+        if (s.kind == engine::DebugShape::Kind::Text) {
+            const glm::vec4 clip = view_proj * glm::vec4(s.a, 1.0f);
+            if (clip.w < kNear || s.text.empty())
+                continue;
+            const glm::vec2 at = to_window(clip, size);
+            const ImVec2 extent = ImGui::CalcTextSize(s.text.c_str());
+            list.AddText(ImVec2(at.x - extent.x * 0.5f, at.y - extent.y * 0.5f), color,
+                         s.text.c_str());
+            continue;
+        }
         // Three great circles.
         for (int axis = 0; axis < 3; ++axis) {
             glm::vec3 previous{0.0f};

@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/render/render_system.hpp"
 #include "platform/engine/ui/slider.hpp"
 #include "platform/engine/ui/ui_layout.hpp"
 #include "platform/engine/ui/ui_system.hpp"
@@ -65,8 +66,13 @@ WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
     WindowEvents events = window_->poll(engine.input());
     if (events.developer_overlay)
         developer_.toggle();
-    if (events.debug_drawing)
+    if (events.debug_drawing) {
         debug_drawing_ = !debug_drawing_;
+        // Components that draw only while the scene's debug drawing is on (the soldiers'
+        // perception) follow the key too.
+        if (auto* render = engine.system<engine::RenderSystem>(); render != nullptr)
+            render->set_debug_draw(debug_drawing_);
+    }
     if (events.escape && options_.is_open()) {
         options_.close();
         events.escape = false;  // Escape closes the options first

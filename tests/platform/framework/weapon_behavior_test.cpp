@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "combat_fixtures.hpp"
+#include "platform/engine/audio/audio_source_component.hpp"
+#include "platform/engine/audio/audio_system.hpp"
 #include "platform/engine/ui/slider.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 
@@ -77,6 +79,52 @@ TEST_F(WeaponTest, HitRigidBodyTakesAnImpulseAndStopsTheShot) {
     weapon->fire();
     EXPECT_EQ(hits, std::vector<std::string>{"Crate"});
     EXPECT_GT(body.velocity().z, 0.0f);
+}
+
+// Where shots land is heard: once per shot for each kind of surface, however many pellets.
+class ImpactSounds : public WeaponTest {
+protected:
+    void SetUp() override {
+        WeaponTest::SetUp();
+        auto& audio = engine.add_system(std::make_unique<engine::AudioSystem>(engine));
+        audio.clips().add(engine::AudioClip{"wall", 0.3f, {}});
+        audio.clips().add(engine::AudioClip{"flesh", 0.3f, {}});
+        weapon->impact_sound = "wall";
+        weapon->flesh_sound = "flesh";
+    }
+    // The clips playing from the impact objects, with where each plays.
+    std::vector<std::pair<std::string, glm::vec3>> impacts() {
+        std::vector<std::pair<std::string, glm::vec3>> out;
+        for (auto* source : engine.find_objects_of_type<engine::AudioSourceComponent>()) {
+            if (source->game_object().name() != "Impact sound")
+                continue;
+            for (const engine::AudioVoice& voice : source->one_shots())
+                out.emplace_back(voice.clip->name, source->transform().position());
+        }
+        return out;
+    }
+};
+
+TEST_F(ImpactSounds, AShotIsHeardWhereItStrikesACharacterAndWhereItStops) {
+    soldier("Soldier", {0, 0.5f, 5});
+    box("Wall", {0, 1.5f, 20}, {4, 4, 1});
+    weapon->bullets_per_shot = 6;
+    run(1);
+    weapon->fire();
+    const auto heard = impacts();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].first, "wall");
+    EXPECT_NEAR(heard[0].second.z, 19.5f, 1e-3f);
+    EXPECT_EQ(heard[1].first, "flesh");
+    EXPECT_NEAR(heard[1].second.z, 5.0f, 0.6f);
+    run_for(0.4f);
+    EXPECT_TRUE(impacts().empty()) << "the impact objects go once their clips have played";
+}
+
+TEST_F(ImpactSounds, AShotIntoTheSkyIsNotHeardLanding) {
+    run(1);
+    weapon->fire();
+    EXPECT_TRUE(impacts().empty());
 }
 
 TEST_F(WeaponTest, HeldTriggerFiresAtTheFireRateUntilTheClipIsEmptyThenReloads) {

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "level_tool/city_plan.hpp"
 #include "mission/kill_target.hpp"
+#include "mission_tool/arena_writer.hpp"
 #include "mission_tool/mission_plan.hpp"
 #include "mission_tool/missions_writer.hpp"
 
@@ -19,12 +22,16 @@ std::vector<MissionPlan> shipped_plans() {
                          WorldBoxes(level_tool::plan_city(cities.at(1))));
 }
 
-TEST(MissionTool, TheCommittedMissionsAreTheToolsOutput) {
-    std::ifstream in(std::string(KESTREL_ASSET_DIR) + "/prefabs/Missions.json", std::ios::binary);
-    std::stringstream committed;
-    committed << in.rdbuf();
-    EXPECT_TRUE(committed.str() == write_missions(shipped_plans()))
-        << "regenerate with: kestrel_mission_tool assets/prefabs";
+TEST(MissionTool, TheCommittedPrefabsAreTheToolsOutput) {
+    const std::pair<const char*, std::string> files[] = {
+        {"Missions.json", write_missions(shipped_plans())}, {"WaveArena.json", write_arena()}};
+    for (const auto& [name, made] : files) {
+        std::ifstream in(std::string(KESTREL_ASSET_DIR) + "/prefabs/" + name, std::ios::binary);
+        std::stringstream committed;
+        committed << in.rdbuf();
+        EXPECT_TRUE(committed.str() == made)
+            << name << " differs; regenerate with: kestrel_mission_tool assets/prefabs";
+    }
 }
 
 TEST(MissionTool, LaterLevelsAskMoreOfThePlayer) {

@@ -11,6 +11,7 @@ namespace kw::engine {
 
 void Transform::set_local_rotation(glm::quat r) {
     local_rotation_ = glm::normalize(r);
+    touch();
 }
 
 glm::vec3 Transform::local_euler_angles() const {
@@ -19,6 +20,7 @@ glm::vec3 Transform::local_euler_angles() const {
 
 void Transform::set_local_euler_angles(glm::vec3 degrees) {
     local_rotation_ = euler_to_quat(degrees);
+    touch();
 }
 
 glm::vec3 Transform::position() const {
@@ -27,6 +29,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::set_position(glm::vec3 world) {
     local_position_ = parent_ == nullptr ? world : parent_->inverse_transform_point(world);
+    touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -37,6 +40,7 @@ void Transform::set_rotation(glm::quat world) {
     world = glm::normalize(world);
     local_rotation_ =
         parent_ == nullptr ? world : glm::normalize(glm::inverse(parent_->rotation()) * world);
+    touch();
 }
 
 glm::vec3 Transform::euler_angles() const {
@@ -95,6 +99,7 @@ void Transform::rotate(glm::vec3 degrees, bool self_space) {
     const glm::quat q = euler_to_quat(degrees);
     if (self_space) {
         local_rotation_ = glm::normalize(local_rotation_ * q);
+        touch();
     } else {
         set_rotation(q * rotation());
     }
@@ -128,13 +133,23 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     parent_ = parent;
     if (parent_ != nullptr)
         parent_->children_.push_back(this);
+    touch();
     if (keep_world) {
         set_position(world_pos);
         set_rotation(world_rot);
         const glm::vec3 ps = parent_ == nullptr ? glm::vec3(1.0f) : parent_->lossy_scale();
         local_scale_ = world_scale / glm::max(ps, glm::vec3(1e-6f));
+        touch();
     }
     owner_->engine().reparented(*owner_);
+}
+
+bool Transform::changed_since(std::uint64_t stamp) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (t->stamp_ > stamp)
+            return true;
+    }
+    return false;
 }
 
 Transform* Transform::child(int index) const {

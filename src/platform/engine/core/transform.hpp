@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -14,18 +15,24 @@ class GameObject;
 // in docs/architecture.md (Y up, +Z forward, +X right).
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner) : owner_(&owner) { touch(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     GameObject& game_object() const { return *owner_; }
 
     glm::vec3 local_position() const { return local_position_; }
-    void set_local_position(glm::vec3 p) { local_position_ = p; }
+    void set_local_position(glm::vec3 p) {
+        local_position_ = p;
+        touch();
+    }
     glm::quat local_rotation() const { return local_rotation_; }
     void set_local_rotation(glm::quat r);
     glm::vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(glm::vec3 s) { local_scale_ = s; }
+    void set_local_scale(glm::vec3 s) {
+        local_scale_ = s;
+        touch();
+    }
     glm::vec3 local_euler_angles() const;
     void set_local_euler_angles(glm::vec3 degrees);
 
@@ -66,10 +73,21 @@ public:
     // Child by name, or a path "A/B/C" below this one.
     Transform* find(std::string_view path) const;
     bool is_child_of(const Transform& other) const;
+
+    // Change stamps, for caches of world poses (the physics bodies of static colliders): every
+    // change of a transform's own values or parent takes the next stamp of one counter, so
+    // stamps of different transforms compare.
+    static std::uint64_t current_stamp() { return stamps_; }
+    // True when this transform or one of its parents changed after `stamp`.
+    bool changed_since(std::uint64_t stamp) const;
     Transform& root();
     int sibling_index() const;
 
 private:
+    void touch() { stamp_ = ++stamps_; }
+
+    static inline std::uint64_t stamps_ = 0;  // single game thread
+    std::uint64_t stamp_ = 0;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -1,8 +1,11 @@
 #include "platform/engine/navigation/nav_mesh.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "platform/engine/navigation/nav_geometry.hpp"
 #include "platform/engine/navigation/nav_mesh_data.hpp"
@@ -25,6 +28,30 @@ int bits_for(int count) {
     return std::max(1, static_cast<int>(std::bit_width(static_cast<unsigned>(count - 1))));
 }
 
+// Every tile of the grid, row by row. Tiles are independent, so workers (one builder each)
+// take them in turn; what each tile holds does not depend on who built it or when, and the
+// caller adds them in grid order, so the mesh is the same for any number of threads.
+std::vector<NavTileOutcome> build_tiles(const NavInputGeometry& geometry,
+                                        const NavSettings& settings, glm::vec3 origin,
+                                        int tile_size, int tiles_x, int tiles_z, int threads) {
+    const int count = tiles_x * tiles_z;
+    std::vector<NavTileOutcome> tiles(static_cast<std::size_t>(count));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        NavTileBuilder builder(geometry, settings, origin, tile_size);
+        for (int i = next++; i < count; i = next++)
+            tiles[static_cast<std::size_t>(i)] = builder.build(i % tiles_x, i / tiles_x);
+    };
+    if (threads <= 0)
+        threads = static_cast<int>(std::thread::hardware_concurrency());
+    threads = std::clamp(threads, 1, count);
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    return tiles;
+}
+
 }  // namespace
 
 std::string nav_settings_error(const NavSettings& s) {
@@ -41,7 +68,7 @@ std::string nav_settings_error(const NavSettings& s) {
 }
 
 NavBuildResult NavMesh::build(std::span<const NavBox> boxes, const NavSettings& settings,
-                              std::span<const NavTriangle> triangles) {
+                              std::span<const NavTriangle> triangles, int threads) {
     if (std::string bad = nav_settings_error(settings); !bad.empty())
         return failure(std::move(bad));
     const NavInputGeometry geometry = make_input_geometry(boxes, triangles, settings);
@@ -68,39 +95,37 @@ NavBuildResult NavMesh::build(std::span<const NavBox> boxes, const NavSettings& 
     glm::vec3 origin = geometry.min;
     origin.y = (std::floor(geometry.min.y / settings.cell_height) - 1.0f + kGridLift) *
                settings.cell_height;
-    NavTileBuilder builder(geometry, settings, origin, tile_size);
+    const float tile_width = static_cast<float>(tile_size) * settings.cell_size;
     auto data = std::make_shared<NavMeshData>();
     data->settings = settings;
     data->mesh.reset(dtAllocNavMesh());
     dtNavMeshParams params{};
     std::copy(&geometry.min.x, &geometry.min.x + 3, params.orig);
-    params.tileWidth = builder.tile_width();
-    params.tileHeight = builder.tile_width();
+    params.tileWidth = tile_width;
+    params.tileHeight = tile_width;
     params.maxTiles = 1 << tile_bits;
     params.maxPolys = max_polygons;
     if (!data->mesh || dtStatusFailed(data->mesh->init(&params))) {
         return failure("out of memory");
     }
 
-    for (int tz = 0; tz < tiles_z; ++tz) {
-        for (int tx = 0; tx < tiles_x; ++tx) {
-            NavTileOutcome tile = builder.build(tx, tz);
-            if (!tile.error.empty())
-                return failure(tile.error);
-            if (!tile.data)
-                continue;
-            if (tile.polygons > max_polygons) {
-                return failure("a tile has more than " + std::to_string(max_polygons) +
-                               " polygons; use a smaller tile size");
-            }
-            if (dtStatusFailed(data->mesh->addTile(tile.data.get(), tile.size, DT_TILE_FREE_DATA, 0,
-                                                   nullptr))) {
-                return failure("a tile could not be added");
-            }
-            static_cast<void>(tile.data.release());
-            ++data->tiles;
-            data->polygons += tile.polygons;
+    for (NavTileOutcome& tile :
+         build_tiles(geometry, settings, origin, tile_size, tiles_x, tiles_z, threads)) {
+        if (!tile.error.empty())
+            return failure(tile.error);
+        if (!tile.data)
+            continue;
+        if (tile.polygons > max_polygons) {
+            return failure("a tile has more than " + std::to_string(max_polygons) +
+                           " polygons; use a smaller tile size");
         }
+        if (dtStatusFailed(
+                data->mesh->addTile(tile.data.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            return failure("a tile could not be added");
+        }
+        static_cast<void>(tile.data.release());
+        ++data->tiles;
+        data->polygons += tile.polygons;
     }
     if (data->polygons == 0) {
         return failure("no walkable area is large enough for an agent");

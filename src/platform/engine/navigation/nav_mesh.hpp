@@ -20,10 +20,11 @@ public:
     // An empty mesh: every query fails.
     NavMesh() = default;
 
-    // Builds the mesh from boxes and raw triangles. On failure the result holds an empty mesh
+    // Builds the mesh from boxes and raw triangles, its tiles on `threads` threads (0: one per
+    // core); the mesh is the same for any number. On failure the result holds an empty mesh
     // and a one-line error (no walkable surface, bad settings, a tile that does not fit).
     static NavBuildResult build(std::span<const NavBox> boxes, const NavSettings& settings,
-                                std::span<const NavTriangle> triangles = {});
+                                std::span<const NavTriangle> triangles = {}, int threads = 0);
 
     // True when the mesh has no walkable polygon.
     bool empty() const;

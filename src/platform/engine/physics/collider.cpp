@@ -104,6 +104,7 @@ void Collider::on_destroy() {
 }
 
 void Collider::sync_body(PhysicsWorld& world) {
+    synced_stamp_ = Transform::current_stamp();
     const Transform& t = transform();
     BodyDesc want;
     want.shape = shape();
@@ -152,6 +153,12 @@ void Collider::sync_body(PhysicsWorld& world) {
         world.set_damping(body_, std::clamp(rb->drag, 0.0f, 1.0f),
                           std::clamp(rb->angular_drag, 0.0f, 1.0f));
     }
+}
+
+bool Collider::needs_sync(const PhysicsWorld& world) const {
+    return built_.kind != BodyKind::Static || !world.contains(body_) ||
+           transform().changed_since(synced_stamp_) || is_trigger != built_.trigger ||
+           game_object().layer() != built_.layer || !same_shape(shape(), built_.shape);
 }
 
 void Collider::release_body(PhysicsWorld& world) {

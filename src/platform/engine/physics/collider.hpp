@@ -69,14 +69,19 @@ protected:
     virtual void sync_body(PhysicsWorld& world);
     // Takes the body out of the world.
     virtual void release_body(PhysicsWorld& world);
+    // False for a static body that nothing changed since its last sync: its transform and
+    // parents, shape, trigger flag and layer are as the world has them. Kinds change only
+    // through enabling (the system then syncs every collider once).
+    bool needs_sync(const PhysicsWorld& world) const;
     // Writes a dynamic body's pose back to the transform after a step.
     void write_back(PhysicsWorld& world);
     // Id given back by the world in hits and events; names this component.
     std::uint64_t user_id() const;
 
     BodyId body_;
-    BodyDesc built_;  // what body_ was made from
-    Pose pushed_;     // pose last given to or taken from the world
+    BodyDesc built_;                  // what body_ was made from
+    Pose pushed_;                     // pose last given to or taken from the world
+    std::uint64_t synced_stamp_ = 0;  // transform stamp at the last sync
 
 private:
     BodyKind wanted_kind() const;

@@ -23,6 +23,9 @@ void PhysicsWorld::step(float dt) {
         return;
     }
     WorldState& s = *state_;
+    // Static bodies touch nothing that reports: no contact can begin or end.
+    if (s.moving == 0)
+        return;
     // Contact speeds are those of the approach, not what the solver leaves.
     std::vector<std::pair<btVector3, btVector3>> before(s.slots.size());
     for (std::size_t i = 0; i < s.slots.size(); ++i) {

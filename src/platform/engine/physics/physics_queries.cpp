@@ -23,32 +23,44 @@ glm::vec3 world_normal(const btCollisionObject* object, const btVector3& normal,
     return glm::normalize(to_glm(n));
 }
 
-// Collects every body a ray enters, or only the nearest.
-struct RayHits : btCollisionWorld::RayResultCallback {
+// A ray over the bodies the filter accepts; subclasses keep what it enters.
+struct FilteredRay : btCollisionWorld::RayResultCallback {
     const WorldState* state = nullptr;
     const QueryFilter* filter = nullptr;
-    bool nearest_only = false;
     btVector3 from;
     btVector3 to;
-    std::vector<RawHit> hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return state->accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
                               *filter);
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool in_world) override {
+    RawHit raw_hit(const btCollisionWorld::LocalRayResult& result, bool in_world) {
         const btCollisionObject* object = result.m_collisionObject;
         m_collisionObject = object;
-        const btVector3 point = from.lerp(to, result.m_hitFraction);
-        RawHit hit{static_cast<std::uint32_t>(object->getUserIndex()), result.m_hitFraction,
-                   to_glm(point), world_normal(object, result.m_hitNormalLocal, in_world)};
-        if (nearest_only) {
-            hits.assign(1, hit);
-            m_closestHitFraction = result.m_hitFraction;
-        } else {
-            hits.push_back(hit);
-        }
+        return RawHit{static_cast<std::uint32_t>(object->getUserIndex()), result.m_hitFraction,
+                      to_glm(from.lerp(to, result.m_hitFraction)),
+                      world_normal(object, result.m_hitNormalLocal, in_world)};
+    }
+};
+
+// Collects every body a ray enters.
+struct RayHits : FilteredRay {
+    std::vector<RawHit> hits;
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool in_world) override {
+        hits.push_back(raw_hit(result, in_world));
+        return m_closestHitFraction;
+    }
+};
+
+// Keeps only the nearest body a ray enters, and allocates nothing.
+struct NearestRay : FilteredRay {
+    std::optional<RawHit> hit;
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool in_world) override {
+        hit = raw_hit(result, in_world);
+        m_closestHitFraction = result.m_hitFraction;
         return m_closestHitFraction;
     }
 };
@@ -109,12 +121,11 @@ std::vector<Hit> merge(const WorldState& state, const Cast& cast,
     return hits;
 }
 
-std::vector<RawHit> bullet_ray(const WorldState& state, const Cast& cast, const QueryFilter& filter,
-                               bool nearest_only) {
+std::vector<RawHit> bullet_ray(const WorldState& state, const Cast& cast,
+                               const QueryFilter& filter) {
     RayHits ray;
     ray.state = &state;
     ray.filter = &filter;
-    ray.nearest_only = nearest_only;
     ray.from = to_bt(cast.origin);
     ray.to = to_bt(cast.origin + cast.dir * cast.length);
     if (cast.length > 0.0f) {
@@ -133,7 +144,7 @@ std::vector<Hit> PhysicsWorld::ray_cast_all(glm::vec3 origin, glm::vec3 directio
         return {};
     }
     const QueryFilter filter{mask, include_triggers};
-    std::vector<RawHit> raw = bullet_ray(*state_, *cast, filter, false);
+    std::vector<RawHit> raw = bullet_ray(*state_, *cast, filter);
     return merge(*state_, *cast, state_->overlapping(origin, 0.0f, filter), raw);
 }
 
@@ -144,16 +155,25 @@ std::optional<Hit> PhysicsWorld::ray_cast(glm::vec3 origin, glm::vec3 direction,
         return std::nullopt;
     }
     const QueryFilter filter{mask, include_triggers};
-    const std::vector<std::uint32_t> inside = state_->overlapping(origin, 0.0f, filter);
-    std::vector<RawHit> raw;
-    if (inside.empty()) {
-        raw = bullet_ray(*state_, *cast, filter, true);
+    // A body holding the origin is the nearest hit (the lowest index of several).
+    if (const auto inside = state_->first_holding(origin, filter)) {
+        return Hit{state_->id_of(*inside), state_->slots[*inside].user, cast->origin, -cast->dir,
+                   0.0f};
     }
-    std::vector<Hit> hits = merge(*state_, *cast, inside, raw);
-    if (hits.empty()) {
+    if (!(cast->length > 0.0f)) {
         return std::nullopt;
     }
-    return hits.front();
+    NearestRay ray;
+    ray.state = state_.get();
+    ray.filter = &filter;
+    ray.from = to_bt(cast->origin);
+    ray.to = to_bt(cast->origin + cast->dir * cast->length);
+    state_->world.rayTest(ray.from, ray.to, ray);
+    if (!ray.hit) {
+        return std::nullopt;
+    }
+    return Hit{state_->id_of(ray.hit->index), state_->slots[ray.hit->index].user, ray.hit->point,
+               ray.hit->normal, ray.hit->fraction * cast->length};
 }
 
 std::vector<Hit> PhysicsWorld::sphere_cast_all(glm::vec3 origin, float radius, glm::vec3 direction,

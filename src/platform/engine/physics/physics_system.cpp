@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/physics/collider.hpp"
@@ -84,6 +85,7 @@ void PhysicsSystem::add(Collider& collider) {
     engine_ = &collider.engine();
     colliders_.emplace_back(&collider);
     collider.registered_ = true;
+    sync_all_ = true;
     collider.sync_body(world_);
 }
 
@@ -92,6 +94,7 @@ void PhysicsSystem::remove(Collider& collider) {
         return;
     collider.release_body(world_);
     collider.registered_ = false;
+    sync_all_ = true;
     std::erase_if(colliders_, [&](const Ref<Collider>& ref) {
         return ref.get() == &collider || ref.get() == nullptr;
     });
@@ -104,8 +107,9 @@ void PhysicsSystem::sync(Collider& collider) {
 
 void PhysicsSystem::sync_transforms() {
     std::erase_if(colliders_, [](const Ref<Collider>& ref) { return ref.get() == nullptr; });
+    const bool all = std::exchange(sync_all_, false);
     for (const Ref<Collider>& ref : colliders_) {
-        if (Collider* c = ref.get())
+        if (Collider* c = ref.get(); c != nullptr && (all || c->needs_sync(world_)))
             c->sync_body(world_);
     }
     stale_ = false;
@@ -193,6 +197,20 @@ std::vector<RaycastHit> PhysicsSystem::raycast_all(glm::vec3 origin, glm::vec3 d
 std::optional<RaycastHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 direction,
                                                  float max_distance, std::uint32_t mask,
                                                  bool include_triggers) {
+    sync_if_stale();
+    const std::optional<Hit> nearest =
+        world_.ray_cast(origin, direction, max_distance, mask, include_triggers);
+    if (!nearest)
+        return std::nullopt;
+    if (Collider* c = collider_of(nearest->user)) {
+        return RaycastHit{c,
+                          &c->game_object(),
+                          nearest->point,
+                          nearest->normal,
+                          nearest->distance,
+                          c->attached_rigidbody()};
+    }
+    // The nearest collider goes at the end of this frame and counts no more: the next one does.
     auto hits = raycast_all(origin, direction, max_distance, mask, include_triggers);
     if (hits.empty())
         return std::nullopt;

@@ -42,7 +42,8 @@ constexpr std::uint32_t layer_mask(Layers... layers) {
 // Transforms reach the world before each step and, lazily, before the first query after a step
 // or in a new frame; an object moved after that within the same frame is seen by queries from
 // the next frame on (or after sync_transforms()). Character controllers update their capsule as
-// they move.
+// they move. Static colliders that nothing moved or changed cost nothing per frame: they are
+// skipped by the syncs, and a world with nothing dynamic or kinematic is not stepped.
 class PhysicsSystem : public System {
 public:
     PhysicsSystem() = default;
@@ -100,6 +101,7 @@ private:
     std::vector<Ref<Collider>> colliders_;
     const Engine* engine_ = nullptr;
     bool stale_ = true;
+    bool sync_all_ = true;  // a collider came or went: kinds may have changed
     std::uint64_t synced_frame_ = 0;
 };
 

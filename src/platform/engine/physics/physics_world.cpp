@@ -32,6 +32,8 @@ BodyId PhysicsWorld::add_body(const BodyDesc& desc) {
     body.dims = scaled_dims(desc.shape, desc.scale);
     body.offset = desc.shape.center * desc.scale;
     body.kind = desc.kind;
+    if (body.kind != BodyKind::Static)
+        ++state_->moving;
     body.trigger = desc.trigger;
     body.enabled = true;
     body.responds = true;
@@ -66,6 +68,8 @@ bool PhysicsWorld::remove_body(BodyId id) {
     if (body->enabled) {
         state_->unlink(*body);
     }
+    if (body->kind != BodyKind::Static)
+        --state_->moving;
     body->rigid.reset();
     body->shape.reset();
     state_->free_slots.push_back(id.index);

@@ -30,6 +30,24 @@ struct BoxCandidates : btBroadphaseAabbCallback {
     }
 };
 
+struct HoldingPoint : btBroadphaseAabbCallback {
+    const WorldState* state = nullptr;
+    const QueryFilter* filter = nullptr;
+    btVector3 point;
+    std::optional<std::uint32_t> lowest;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto index = static_cast<std::uint32_t>(object->getUserIndex());
+        if ((lowest && *lowest <= index) || !state->accepts(object, *filter))
+            return true;
+        const glm::vec3 local = to_glm(object->getWorldTransform().invXform(point));
+        if (signed_distance(state->body_of(object).dims, local) < 0.0f)
+            lowest = index;
+        return true;
+    }
+};
+
 struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     const WorldState* state = nullptr;
     const QueryFilter* filter = nullptr;
@@ -98,6 +116,8 @@ bool ContactDispatcher::needsCollision(const btCollisionObject* a, const btColli
 
 WorldState::WorldState() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Static bounds change only when a body is posed or reshaped, which updates them then.
+    world.setForceUpdateAllAabbs(false);
 }
 
 WorldState::~WorldState() {
@@ -207,6 +227,17 @@ std::vector<std::uint32_t> WorldState::overlapping(glm::vec3 point, float radius
     }
     std::sort(result.begin(), result.end());
     return result;
+}
+
+std::optional<std::uint32_t> WorldState::first_holding(glm::vec3 point,
+                                                       const QueryFilter& filter) const {
+    HoldingPoint holding;
+    holding.state = this;
+    holding.filter = &filter;
+    holding.point = to_bt(point);
+    const btVector3 reach(1e-4f, 1e-4f, 1e-4f);
+    broadphase.aabbTest(holding.point - reach, holding.point + reach, holding);
+    return holding.lowest;
 }
 
 std::optional<SweepHit> WorldState::sweep_closest(const btConvexShape& shape, glm::vec3 from,

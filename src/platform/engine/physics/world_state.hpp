@@ -102,6 +102,8 @@ struct WorldState {
     // in index order.
     std::vector<std::uint32_t> overlapping(glm::vec3 point, float radius,
                                            const QueryFilter& filter) const;
+    // The lowest index of the bodies that hold the point, with no allocation.
+    std::optional<std::uint32_t> first_holding(glm::vec3 point, const QueryFilter& filter) const;
     // Nearest body that a convex shape moving from `from` along unit `dir` for `distance`
     // metres runs into. Touches it is already leaving (normal along dir) do not count.
     std::optional<SweepHit> sweep_closest(const btConvexShape& shape, glm::vec3 from, glm::vec3 dir,
@@ -116,6 +118,7 @@ struct WorldState {
     std::vector<Body> slots;
     std::vector<std::uint32_t> free_slots;
     std::size_t live = 0;
+    std::size_t moving = 0;  // dynamic and kinematic bodies: without any, a step changes nothing
     std::vector<OpenPair> pairs;  // open contacts, sorted by key
     std::vector<ContactEvent> events;
 };

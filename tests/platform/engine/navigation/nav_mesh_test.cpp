@@ -167,5 +167,27 @@ TEST(NavMesh, TargetOffTheMeshEndsAtTheNearestReachablePoint) {
     EXPECT_TRUE(built.mesh.find_path({-5, 0, 40}, {0, 0, 0}).empty()) << "start off the mesh";
 }
 
+// Tiles are built on several threads; the mesh must not depend on how many.
+TEST(NavMesh, TheSameMeshWhateverTheNumberOfBuildThreads) {
+    std::vector<NavBox> boxes = {floor_box(100.0f)};
+    for (int i = 0; i < 20; ++i) {
+        const float x = -40.0f + 4.0f * static_cast<float>(i);
+        boxes.push_back(crate_box({x, 1.0f, static_cast<float>((i * 7) % 11) - 5.0f}, {1, 1, 1},
+                                  NavArea::Obstacle));
+    }
+    const NavBuildResult one = NavMesh::build(boxes, NavSettings{}, {}, 1);
+    ASSERT_TRUE(one.ok()) << one.error;
+    ASSERT_GT(one.mesh.tile_count(), 4);
+    for (int threads : {2, 3, 8}) {
+        const NavBuildResult many = NavMesh::build(boxes, NavSettings{}, {}, threads);
+        ASSERT_TRUE(many.ok()) << many.error;
+        EXPECT_EQ(many.mesh.tile_count(), one.mesh.tile_count()) << threads;
+        EXPECT_EQ(many.mesh.polygon_count(), one.mesh.polygon_count()) << threads;
+        EXPECT_EQ(many.mesh.find_path({-45, 0, -45}, {45, 0, 44}),
+                  one.mesh.find_path({-45, 0, -45}, {45, 0, 44}))
+            << threads;
+    }
+}
+
 }  // namespace
 }  // namespace kw::engine

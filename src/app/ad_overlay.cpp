@@ -1,0 +1,147 @@
+#include "app/ad_overlay.hpp"
+
+#include <imgui.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "platform/engine/core/engine.hpp"
+#include "platform/sdk/primary_ads.hpp"
+#include "platform/sdk/second_ads.hpp"
+#include "platform/window/ui_fonts.hpp"
+
+namespace kw::app {
+namespace {
+
+// The UI's reference frame; the window scales it.
+constexpr float kReferenceHeight = 720.0f;
+// A standard banner is 320 x 50 at the reference height; a smart one spans the width.
+constexpr float kBannerWidth = 320.0f;
+constexpr float kBannerHeight = 50.0f;
+
+constexpr ImU32 kShade = IM_COL32(8, 10, 14, 248);
+constexpr ImU32 kBanner = IM_COL32(236, 232, 220, 255);
+constexpr ImU32 kBannerText = IM_COL32(40, 40, 40, 255);
+constexpr ImU32 kText = IM_COL32(235, 235, 235, 255);
+constexpr ImU32 kControl = IM_COL32(70, 74, 82, 255);
+constexpr ImU32 kControlHover = IM_COL32(100, 106, 118, 255);
+
+struct Box {
+    ImVec2 min;
+    ImVec2 max;
+    bool contains(ImVec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
+    ImVec2 centre() const { return {(min.x + max.x) / 2, (min.y + max.y) / 2}; }
+};
+
+void centred_text(ImDrawList& list, ImFont* font, float px, ImVec2 centre, ImU32 colour,
+                  const std::string& text) {
+    const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0.0f, text.c_str());
+    list.AddText(font, px, {centre.x - size.x / 2, centre.y - size.y / 2}, colour, text.c_str());
+}
+
+// Draws a control and tells whether it was clicked this frame.
+bool control(ImDrawList& list, const window::UiFonts& fonts, float scale, const Box& box,
+             const std::string& label) {
+    const bool hovered = box.contains(ImGui::GetMousePos());
+    list.AddRectFilled(box.min, box.max, hovered ? kControlHover : kControl, 6.0f * scale);
+    const float px = 22.0f * scale;
+    centred_text(list, fonts.pick(px, true), px, box.centre(), kText, label);
+    return hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+}
+
+void banner(ImDrawList& list, const window::UiFonts& fonts, float scale, const Box& box) {
+    list.AddRectFilled(box.min, box.max, kBanner);
+    const float px = 18.0f * scale;
+    centred_text(list, fonts.pick(px, false), px, box.centre(), kBannerText, "Advertisement");
+}
+
+Box banner_box(glm::vec2 size, float scale, bool smart, bool top) {
+    const float width = smart ? size.x : kBannerWidth * scale;
+    const float height = kBannerHeight * scale;
+    const float x = (size.x - width) / 2;
+    const float y = top ? 0.0f : size.y - height;
+    return {{x, y}, {x + width, y + height}};
+}
+
+const char* title_of(sdk::FullScreenAd::Kind kind) {
+    switch (kind) {
+        case sdk::FullScreenAd::Kind::interstitial:
+            return "Advertisement";
+        case sdk::FullScreenAd::Kind::rewarded_video:
+            return "Rewarded video";
+        case sdk::FullScreenAd::Kind::video:
+            return "Video ad";
+    }
+    return "Advertisement";
+}
+
+void full_screen(ImDrawList& list, const window::UiFonts& fonts, glm::vec2 size, float scale,
+                 sdk::AdNetwork& network) {
+    const sdk::FullScreenAd ad = *network.showing();
+    list.AddRectFilled({0, 0}, {size.x, size.y}, kShade);
+    const ImVec2 middle{size.x / 2, size.y / 2};
+    const float title = 44.0f * scale;
+    centred_text(list, fonts.pick(title, true), title, {middle.x, middle.y - 40 * scale}, kText,
+                 title_of(ad.kind));
+    const float line = 26.0f * scale;
+    const std::string countdown =
+        ad.played ? std::string("Thanks for watching")
+                  : std::to_string(static_cast<int>(std::ceil(network.seconds_left()))) + " s";
+    centred_text(list, fonts.pick(line, false), line, {middle.x, middle.y + 30 * scale}, kText,
+                 countdown);
+    const ImVec2 button{150 * scale, 48 * scale};
+    const float margin = 24 * scale;
+    if (ad.played) {
+        const Box close{{size.x - margin - button.x, margin}, {size.x - margin, margin + button.y}};
+        if (control(list, fonts, scale, close, "Close"))
+            network.close_showing();
+    } else if (ad.skippable) {
+        const Box skip{{size.x - margin - button.x, size.y - margin - button.y},
+                       {size.x - margin, size.y - margin}};
+        if (control(list, fonts, scale, skip, "skip"))
+            network.skip_showing();
+    }
+}
+
+}  // namespace
+
+window::OverlayPanel ad_overlay(engine::Engine& engine) {
+    return [&engine](ImDrawList& list, const window::UiFonts& fonts, glm::vec2 size) {
+        const float scale = size.y / kReferenceHeight;
+        auto* primary = engine.system<sdk::PrimaryAds>();
+        auto* second = engine.system<sdk::SecondAds>();
+        if (primary != nullptr) {
+            for (const auto& view : primary->banners()) {
+                if (view->on_screen()) {
+                    banner(list, fonts, scale,
+                           banner_box(size, scale, view->size() == sdk::AdSize::smart_banner,
+                                      view->position() == sdk::AdPosition::top));
+                }
+            }
+        }
+        if (second != nullptr && second->banner_visible() && second->banner_loaded())
+            banner(list, fonts, scale, banner_box(size, scale, false, false));
+        for (sdk::AdNetwork* network :
+             {static_cast<sdk::AdNetwork*>(primary), static_cast<sdk::AdNetwork*>(second)}) {
+            if (network != nullptr && network->showing())
+                full_screen(list, fonts, size, scale, *network);
+        }
+    };
+}
+
+void let_the_viewer_close_ads(engine::Engine& engine) {
+    for (sdk::AdNetwork* network :
+         {static_cast<sdk::AdNetwork*>(engine.system<sdk::PrimaryAds>()),
+          static_cast<sdk::AdNetwork*>(engine.system<sdk::SecondAds>())}) {
+        if (network == nullptr)
+            continue;
+        sdk::AdTiming timing = network->timing();
+        timing.auto_close = false;
+        network->set_timing(timing);
+    }
+}
+
+}  // namespace kw::app
