@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/ad_overlay.hpp"
+#include "app/field_of_view.hpp"
 #include "app/frame_view_source.hpp"
 #include "app/game_setup.hpp"
 #include "app/headless.hpp"
@@ -51,21 +52,6 @@ void on_escape(engine::Engine& engine, const window::FrameView& view, glm::vec2 
         }
     }
 }
-
-// The options' field of view goes to each new main camera before its scene starts.
-class FieldOfView {
-public:
-    void apply(engine::Engine& engine, float degrees) {
-        engine::Camera* camera = engine::main_camera(engine);
-        if (camera == nullptr || camera == last_.get())
-            return;
-        last_ = engine::Ref<engine::Camera>(camera);
-        camera->set_field_of_view(degrees);
-    }
-
-private:
-    engine::Ref<engine::Camera> last_;
-};
 
 // The menu, the first scene of the build list, unless the command line names a scene or a
 // level. A build without the menu's file starts mission 1 and says so.

@@ -37,8 +37,10 @@ public:
     float zoom_speed = 10.0f;   // easing rate of the field of view, per second
     float switch_speed = 6.0f;  // metres per second the switch lowering follows switch_move
 
-    // Field of view of the main camera when not zoomed, degrees (taken at start).
+    // Field of view of the main camera when not zoomed, degrees (taken at start). A new value
+    // is eased to like a zoom when the sights are not zoomed.
     float default_fov() const { return default_fov_; }
+    void set_default_fov(float degrees) { default_fov_ = degrees; }
 
 protected:
     void start() override;
