@@ -6,6 +6,7 @@
 #include "platform/engine/core/handle.hpp"
 
 namespace kw::engine {
+class Camera;
 class GameObject;
 }  // namespace kw::engine
 
@@ -48,6 +49,7 @@ protected:
 
 private:
     bool wants_zoom() const;
+    engine::Camera* sights_camera() const;
 
     float default_fov_ = 60.0f;
     float switch_offset_ = 0.0f;
