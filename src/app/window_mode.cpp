@@ -83,10 +83,11 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
         engine = make_engine(options.seed, save_file(options), options.games_service, options.ads,
                              options.rewards_date);
         engine->system<engine::RenderSystem>()->set_renderer_attached(true);
-        // A scripted run must not wait for a click on an ad's close control.
-        if (!options.frames && !options.seconds)
+        // A scripted run without clicks must not wait for a click on an ad's close control; one
+        // with clicks plays the viewer too.
+        if ((!options.frames && !options.seconds) || !options.clicks.empty())
             let_the_viewer_close_ads(*engine);
-        front.set_overlay_panel(ad_overlay(*engine));
+        front.set_overlay(ad_overlay(*engine));
         engine->load_scene_now(start_scene(*engine, options));
 
         const bool timed = options.frames || options.seconds;
