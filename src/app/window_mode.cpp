@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/ad_overlay.hpp"
+#include "app/field_of_view.hpp"
 #include "app/frame_view_source.hpp"
 #include "app/game_setup.hpp"
 #include "app/headless.hpp"
@@ -52,21 +53,6 @@ void on_escape(engine::Engine& engine, const window::FrameView& view, glm::vec2 
     }
 }
 
-// The options' field of view goes to each new main camera before its scene starts.
-class FieldOfView {
-public:
-    void apply(engine::Engine& engine, float degrees) {
-        engine::Camera* camera = engine::main_camera(engine);
-        if (camera == nullptr || camera == last_.get())
-            return;
-        last_ = engine::Ref<engine::Camera>(camera);
-        camera->set_field_of_view(degrees);
-    }
-
-private:
-    engine::Ref<engine::Camera> last_;
-};
-
 // The menu, the first scene of the build list, unless the command line names a scene or a
 // level. A build without the menu's file starts mission 1 and says so.
 std::string start_scene(engine::Engine& engine, const Options& options) {
@@ -97,10 +83,11 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
         engine = make_engine(options.seed, save_file(options), options.games_service, options.ads,
                              options.rewards_date);
         engine->system<engine::RenderSystem>()->set_renderer_attached(true);
-        // A scripted run must not wait for a click on an ad's close control.
-        if (!options.frames && !options.seconds)
+        // A scripted run without clicks must not wait for a click on an ad's close control; one
+        // with clicks plays the viewer too.
+        if ((!options.frames && !options.seconds) || !options.clicks.empty())
             let_the_viewer_close_ads(*engine);
-        front.set_overlay_panel(ad_overlay(*engine));
+        front.set_overlay(ad_overlay(*engine));
         engine->load_scene_now(start_scene(*engine, options));
 
         const bool timed = options.frames || options.seconds;

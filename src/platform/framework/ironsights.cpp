@@ -22,8 +22,16 @@ float ease(float rate, float dt) {
 
 }  // namespace
 
+engine::Camera* Ironsights::sights_camera() const {
+    // The player's own camera: while another camera is main (the kill camera), zooming must
+    // not reach it.
+    if (auto* own = game_object().get_component_in_children<engine::Camera>())
+        return own;
+    return engine::main_camera(engine());
+}
+
 void Ironsights::start() {
-    if (engine::Camera* cam = engine::main_camera(engine()))
+    if (engine::Camera* cam = sights_camera())
         default_fov_ = cam->field_of_view;
 }
 
@@ -57,7 +65,7 @@ void Ironsights::update() {
     const float dt = engine().time().delta_time;
     if (dt <= 0.0f)
         return;
-    if (engine::Camera* cam = engine::main_camera(engine())) {
+    if (engine::Camera* cam = sights_camera()) {
         const float target = zoom ? weapon->current_zoom_fov() : default_fov_;
         const float fov = cam->field_of_view;
         cam->set_field_of_view(fov + (target - fov) * ease(zoom_speed, dt));

@@ -6,6 +6,7 @@
 #include "platform/engine/core/handle.hpp"
 
 namespace kw::engine {
+class Camera;
 class GameObject;
 }  // namespace kw::engine
 
@@ -37,8 +38,10 @@ public:
     float zoom_speed = 10.0f;   // easing rate of the field of view, per second
     float switch_speed = 6.0f;  // metres per second the switch lowering follows switch_move
 
-    // Field of view of the main camera when not zoomed, degrees (taken at start).
+    // Field of view of the main camera when not zoomed, degrees (taken at start). A new value
+    // is eased to like a zoom when the sights are not zoomed.
     float default_fov() const { return default_fov_; }
+    void set_default_fov(float degrees) { default_fov_ = degrees; }
 
 protected:
     void start() override;
@@ -46,6 +49,7 @@ protected:
 
 private:
     bool wants_zoom() const;
+    engine::Camera* sights_camera() const;
 
     float default_fov_ = 60.0f;
     float switch_offset_ = 0.0f;

@@ -1,12 +1,15 @@
 #include "platform/sdk/push_service.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/engine/core/log.hpp"
 #include "platform/sdk/push_time.hpp"
+#include "platform/sdk/state_file.hpp"
 
 namespace kw::sdk {
 namespace {
@@ -25,6 +28,63 @@ bool is_text_table(const json& value) {
 std::string body_of(const json& contents) {
     const auto english = contents.find("en");
     return (english != contents.end() ? *english : *contents.begin()).get<std::string>();
+}
+
+// The notification as the received handler hears it; `n` has passed the post's checks.
+PushNotification notification_of(std::string id, const json& n) {
+    PushNotification out;
+    out.payload.notificationID = std::move(id);
+    out.payload.body = body_of(n.at("contents"));
+    if (const auto data = n.find("data"); data != n.end())
+        out.payload.additionalData = *data;
+    return out;
+}
+
+std::string text_at(const json& entry, const char* key) {
+    const auto it = entry.find(key);
+    if (it == entry.end() || !it->is_string())
+        throw std::invalid_argument(std::string("no text \"") + key + "\"");
+    return it->get<std::string>();
+}
+
+std::chrono::system_clock::time_point time_at(const json& entry, const char* key) {
+    const auto when = parse_send_time(text_at(entry, key));
+    if (!when)
+        throw std::invalid_argument(std::string("\"") + key + "\" is not a time");
+    return *when;
+}
+
+// A line of the notification log, as write_log puts it; throws std::invalid_argument.
+void check_log_line(const json& line) {
+    if (!line.is_object())
+        throw std::invalid_argument("not a JSON object");
+    const std::string event = text_at(line, "event");
+    time_at(line, "time");
+    if (event == "posted") {
+        text_at(line, "id");
+        const auto n = line.find("notification");
+        if (n == line.end() || !n->is_object())
+            throw std::invalid_argument("a posted entry without its notification");
+        if (!n->contains("contents") || !is_text_table(n->at("contents")))
+            throw std::invalid_argument("a posted notification without texts");
+        if (n->contains("send_after"))
+            time_at(*n, "send_after");
+        if (n->contains("data") && !n->at("data").is_object())
+            throw std::invalid_argument("a posted notification whose \"data\" is no object");
+    } else if (event == "received" || event == "opened") {
+        text_at(line, "id");
+    }
+}
+
+// The number of an identifier this service gave ("local-12"), else 0.
+std::uint64_t serial_of(const std::string& id) {
+    constexpr std::string_view prefix = "local-";
+    if (!id.starts_with(prefix))
+        return 0;
+    std::uint64_t serial = 0;
+    const char* end = id.data() + id.size();
+    const auto [at, error] = std::from_chars(id.data() + prefix.size(), end, serial);
+    return error == std::errc() && at == end ? serial : 0;
 }
 
 }  // namespace
@@ -71,7 +131,34 @@ PushService::PushService(engine::Engine& engine, std::filesystem::path log_file,
     : engine_(engine),
       log_file_(std::move(log_file)),
       options_(std::move(options)),
-      start_(options_.start.value_or(std::chrono::system_clock::now())) {}
+      start_(options_.start.value_or(std::chrono::system_clock::now())) {
+    restore();
+}
+
+void PushService::restore() {
+    const auto lines = load_state_lines(log_file_, "push service", check_log_line);
+    if (!lines)
+        return;
+    std::vector<Scheduled> posted;
+    std::set<std::string, std::less<>> delivered;
+    for (const json& line : *lines) {
+        const std::string event = line.at("event").get<std::string>();
+        if (event == "posted") {
+            const json& n = line.at("notification");
+            std::string id = line.at("id").get<std::string>();
+            posted_ = std::max(posted_, serial_of(id));
+            const auto due =
+                n.contains("send_after") ? time_at(n, "send_after") : time_at(line, "time");
+            posted.push_back(Scheduled{due, notification_of(std::move(id), n)});
+        } else if (event == "received") {
+            delivered.insert(line.at("id").get<std::string>());
+        }
+    }
+    for (Scheduled& s : posted) {
+        if (!delivered.contains(s.notification.payload.notificationID))
+            scheduled_.push_back(std::move(s));
+    }
+}
 
 std::chrono::system_clock::time_point PushService::now() const {
     const auto elapsed = std::chrono::duration<double>(engine_.time().unscaled_time);
@@ -137,15 +224,10 @@ void PushService::post_notification(const json& notification, PostCallback on_su
         return;
     }
     const std::string id = "local-" + std::to_string(++posted_);
-    PushNotification delivered;
-    delivered.payload.notificationID = id;
-    delivered.payload.body = body_of(notification.at("contents"));
-    if (const auto data = notification.find("data"); data != notification.end())
-        delivered.payload.additionalData = *data;
     const auto send_after = notification.find("send_after");
     const auto due =
         send_after != notification.end() ? *parse_send_time(send_after->get<std::string>()) : now();
-    scheduled_.push_back(Scheduled{due, std::move(delivered)});
+    scheduled_.push_back(Scheduled{due, notification_of(id, notification)});
     write_log({{"event", "posted"}, {"id", id}, {"notification", notification}});
     answer([on_success = std::move(on_success), id] {
         if (on_success)
@@ -165,6 +247,9 @@ void PushService::end_of_frame() {
     answers_.clear();
     for (auto& deliver : answers)
         deliver();
+    // Notifications kept from an earlier run wait for the handlers.
+    if (!initialized_)
+        return;
     const auto time = now();
     std::stable_sort(scheduled_.begin(), scheduled_.end(),
                      [](const Scheduled& a, const Scheduled& b) { return a.due < b.due; });

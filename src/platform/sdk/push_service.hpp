@@ -49,9 +49,13 @@ using PostCallback = std::function<void(const nlohmann::json& answer)>;
 // checked as the service would ("contents": language -> text, "include_player_ids": this
 // device's user identifier, optional "send_after" in format_send_time's form, "headings" and
 // "data"), answered at the next frame end, and delivered to the received handler at the end of
-// the first frame at or after its send time. Every post, answer and delivery is appended as one
-// JSON line to a notification log. The clock is the wall time at construction moved on by the
-// engine's unscaled time, so headless runs see their own time pass.
+// the first frame at or after its send time once the service is initialised. Every post, answer
+// and delivery is appended as one JSON line to a notification log, which outlives the process:
+// a service started on it again keeps the notifications still waiting there and delivers them
+// at their send time (one already due at the first frame end after initialisation). A delivery
+// is logged before the handler hears it, so none comes twice; a log that cannot be read is set
+// aside as the other state files are. The clock is the wall time at construction moved on by
+// the engine's unscaled time, so headless runs see their own time pass.
 class PushService : public engine::System {
 public:
     struct Options {
@@ -81,6 +85,8 @@ public:
         InFocusDisplay display_ = InFocusDisplay::InAppAlert;
     };
 
+    // Reads the notifications still waiting in `log_file`. Throws std::runtime_error when a
+    // damaged log cannot be set aside.
     PushService(engine::Engine& engine, std::filesystem::path log_file, Options options);
     PushService(engine::Engine& engine, std::filesystem::path log_file)
         : PushService(engine, std::move(log_file), Options{}) {}
@@ -104,7 +110,7 @@ public:
 
     std::chrono::system_clock::time_point now() const;
     void set_registered(bool registered) { options_.registered = registered; }
-    // Notifications posted and not yet delivered.
+    // Notifications posted (in this run or an earlier one) and not yet delivered.
     std::size_t scheduled() const { return scheduled_.size(); }
     const std::filesystem::path& log_file() const { return log_file_; }
 
@@ -118,6 +124,8 @@ private:
     // What is wrong with a notification; empty when it can be posted.
     std::vector<std::string> check(const nlohmann::json& notification) const;
     void answer(std::function<void()> deliver);
+    // Takes the notifications of the log that were posted and never delivered.
+    void restore();
     void write_log(const nlohmann::json& entry);
 
     engine::Engine& engine_;

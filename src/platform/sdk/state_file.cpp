@@ -61,6 +61,13 @@ void write_all(int fd, std::string_view bytes, const fs::path& file) {
     }
 }
 
+void set_state_file_aside(const fs::path& file, std::string_view service,
+                          const std::string& reason) {
+    const fs::path moved = engine::set_aside(file, std::chrono::system_clock::now());
+    engine::log(std::string(service) + ": state file " + file.string() + " is not valid (" +
+                reason + "); moved to " + moved.string() + ", starting afresh");
+}
+
 }  // namespace
 
 std::optional<json> load_state_json(const fs::path& file, std::string_view service,
@@ -87,9 +94,45 @@ std::optional<json> load_state_json(const fs::path& file, std::string_view servi
             reason = "cannot be read";
         }
     }
-    const fs::path moved = engine::set_aside(file, std::chrono::system_clock::now());
-    engine::log(std::string(service) + ": state file " + file.string() + " is not valid (" +
-                reason + "); moved to " + moved.string() + ", starting afresh");
+    set_state_file_aside(file, service, reason);
+    return std::nullopt;
+}
+
+std::optional<std::vector<json>> load_state_lines(
+    const fs::path& file, std::string_view service,
+    const std::function<void(const json&)>& validate) {
+    std::error_code ignored;
+    if (!fs::exists(fs::symlink_status(file, ignored)))
+        return std::vector<json>{};
+    std::string reason;
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (in) {
+            std::vector<json> lines;
+            std::size_t number = 0;
+            for (std::string text; reason.empty() && std::getline(in, text);) {
+                ++number;
+                if (text.find_first_not_of(" \t\r") == std::string::npos)
+                    continue;
+                try {
+                    json line = json::parse(text);
+                    validate(line);
+                    lines.push_back(std::move(line));
+                } catch (const json::exception& e) {
+                    reason = "line " + std::to_string(number) + ": " + e.what();
+                } catch (const std::invalid_argument& e) {
+                    reason = "line " + std::to_string(number) + ": " + e.what();
+                }
+            }
+            if (reason.empty() && in.bad())
+                reason = "cannot be read";
+            if (reason.empty())
+                return lines;
+        } else {
+            reason = "cannot be read";
+        }
+    }
+    set_state_file_aside(file, service, reason);
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kw::sdk {
 
@@ -15,6 +16,14 @@ namespace kw::sdk {
 // moved to <new>, starting afresh", and nullopt returned. Throws std::runtime_error when it
 // cannot be set aside.
 std::optional<nlohmann::json> load_state_json(
+    const std::filesystem::path& file, std::string_view service,
+    const std::function<void(const nlohmann::json&)>& validate);
+
+// The lines of a service's own log file, each a JSON value accepted by `validate` (blank lines
+// are skipped). A missing file gives an empty list; a file with a line that is not JSON or that
+// `validate` rejects is set aside and logged as load_state_json does ("line N: <why>"), and
+// nullopt returned.
+std::optional<std::vector<nlohmann::json>> load_state_lines(
     const std::filesystem::path& file, std::string_view service,
     const std::function<void(const nlohmann::json&)>& validate);
 

@@ -62,8 +62,16 @@ void FrontEnd::apply_settings() {
 WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
     if (auto* ui = engine.system<engine::UiSystem>(); ui != nullptr && ui->take_options_request())
         options_.open();
-    window_->set_mouse_captured(view.playing && !options_.is_open());
-    WindowEvents events = window_->poll(engine.input());
+    const bool modal = overlay_ != nullptr && overlay_->modal();
+    if (modal && !overlay_modal_) {
+        // What was held when the overlay came up would otherwise stay held under it.
+        engine.input().release_all();
+        pointer_.pressed.clear();
+        dragging_.clear();
+    }
+    overlay_modal_ = modal;
+    window_->set_mouse_captured(view.playing && !options_.is_open() && !modal);
+    WindowEvents events = window_->poll(engine.input(), !modal);
     if (events.developer_overlay)
         developer_.toggle();
     if (events.debug_drawing) {
@@ -81,22 +89,36 @@ WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
             engine::log("Settings: " + error);
         }
     }
+    if (modal)
+        events.escape = false;
 
     const glm::vec2 size(window_->size());
     const bool free_pointer = !window_->mouse_captured() && !options_.is_open();
-    pointer_.hovered =
-        free_pointer ? engine::button_at(engine, size, engine.input().pointer()) : std::string();
+    const auto overlay_at = [&](glm::vec2 at) {
+        return overlay_ != nullptr && (modal || overlay_->covers(at, size));
+    };
+    pointer_.hovered = free_pointer && !overlay_at(engine.input().pointer())
+                           ? engine::button_at(engine, size, engine.input().pointer())
+                           : std::string();
     // Presses and releases in the order they came: a press on a button arms it, the release
-    // over the same button clicks it; a press on a slider drags it until the release.
+    // over the same button clicks it; a press on a slider drags it until the release. The
+    // overlay takes the presses where it covers the window, and a release there clicks nothing
+    // beneath it.
     std::size_t release = 0;
     for (std::size_t i = 0; i < events.presses.size() || release < events.releases.size();) {
         if (i < events.presses.size() && free_pointer) {
             const glm::vec2 at = events.presses[i++];
-            pointer_.pressed = engine::button_at(engine, size, at);
+            pointer_.pressed.clear();
             dragging_.clear();
-            for (const auto& e : engine::ui_elements(engine, size)) {
-                if (e.slider != nullptr && e.slider->selectable() && e.rect.contains(at))
-                    dragging_ = e.object->path();
+            overlay_press_.reset();
+            if (overlay_at(at)) {
+                overlay_press_ = at;
+            } else {
+                pointer_.pressed = engine::button_at(engine, size, at);
+                for (const auto& e : engine::ui_elements(engine, size)) {
+                    if (e.slider != nullptr && e.slider->selectable() && e.rect.contains(at))
+                        dragging_ = e.object->path();
+                }
             }
             mouse_held_ = true;
         } else if (i < events.presses.size()) {
@@ -104,9 +126,13 @@ WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
         }
         if (release < events.releases.size()) {
             const glm::vec2 at = events.releases[release++];
-            if (!pointer_.pressed.empty() &&
-                engine::button_at(engine, size, at) == pointer_.pressed)
+            if (overlay_press_) {
+                overlay_->click(*overlay_press_, at, size);
+            } else if (!pointer_.pressed.empty() && !overlay_at(at) &&
+                       engine::button_at(engine, size, at) == pointer_.pressed) {
                 engine.input().click_ui(pointer_.pressed);
+            }
+            overlay_press_.reset();
             pointer_.pressed.clear();
             mouse_held_ = false;
         }
@@ -143,8 +169,9 @@ void FrontEnd::draw_ui_layers(engine::Engine& engine, const FrameView& view, glm
         list.AddRectFilled(ImVec2(0, 0), ImVec2(size.x, size.y), IM_COL32(0, 0, 0, alpha));
     }
     draw_ui(list, window_->fonts(), engine, size, pointer_, !view.scope);
-    if (overlay_)
-        overlay_(*ImGui::GetForegroundDrawList(), window_->fonts(), size);
+    if (overlay_ != nullptr)
+        overlay_->draw(*ImGui::GetForegroundDrawList(), window_->fonts(), size,
+                       engine.input().pointer());
 }
 
 void FrontEnd::capture(engine::Engine& engine, const FrameView& view,

@@ -10,6 +10,7 @@
 #include "platform/window/frame_view.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/options_overlay.hpp"
+#include "platform/window/overlay.hpp"
 #include "platform/window/scene_renderer.hpp"
 #include "platform/window/settings.hpp"
 #include "platform/window/ui_drawer.hpp"
@@ -46,7 +47,9 @@ public:
 
     // Polls the window's events into the engine's input; UI presses become clicks on the
     // engine's UI click path and slider drags; the mouse is captured while `view.playing` and no
-    // overlay is open. Also takes an options request of the scene's UI.
+    // overlay is open. Presses where the overlay covers the window are the overlay's; while it
+    // is modal nothing reaches the game (keys held when it came up are let go, Escape is
+    // swallowed). Also takes an options request of the scene's UI.
     WindowEvents poll(engine::Engine& engine, const FrameView& view);
     // Draws the frame (scene, screen effects, UI canvases, overlay panel, options, developer
     // overlay), writes the screenshots asked for by the engine and in `extra`, and swaps.
@@ -57,8 +60,8 @@ public:
     bool options_open() const { return options_.is_open(); }
     void toggle_developer_overlay() { developer_.toggle(); }
     void toggle_debug_drawing() { debug_drawing_ = !debug_drawing_; }
-    // A panel drawn over everything but the options (a full-screen ad); empty removes it.
-    void set_overlay_panel(OverlayPanel panel) { overlay_ = std::move(panel); }
+    // A layer drawn over everything but the options (ads); null removes it.
+    void set_overlay(std::unique_ptr<Overlay> overlay) { overlay_ = std::move(overlay); }
     const SceneStats& last_stats() const { return stats_; }
     // Dear ImGui's draw calls of the last frame (UI, overlays).
     int last_ui_draw_calls() const { return ui_draw_calls_; }
@@ -75,7 +78,10 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     DeveloperOverlay developer_;
     OptionsOverlay options_;
-    OverlayPanel overlay_;
+    std::unique_ptr<Overlay> overlay_;
+    bool overlay_modal_ = false;
+    // Where a press on the overlay went down, until its release.
+    std::optional<glm::vec2> overlay_press_;
     UiPointer pointer_;
     std::string dragging_;  // the slider held down
     bool mouse_held_ = false;

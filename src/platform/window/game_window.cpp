@@ -122,7 +122,7 @@ void GameWindow::set_mouse_look(float units_per_pixel, bool invert_y) {
     invert_y_ = invert_y;
 }
 
-void GameWindow::handle_key(const SDL_Event& event, engine::Input& input, WindowEvents& out) {
+void GameWindow::handle_key(const SDL_Event& event, engine::Input* input, WindowEvents& out) {
     const SDL_Scancode code = event.key.keysym.scancode;
     const bool down = event.type == SDL_KEYDOWN;
     if (down && event.key.repeat == 0) {
@@ -138,19 +138,19 @@ void GameWindow::handle_key(const SDL_Event& event, engine::Input& input, Window
         if (code == SDL_SCANCODE_F4)
             out.debug_drawing = true;
     }
-    if (event.key.repeat != 0)
+    if (input == nullptr || event.key.repeat != 0)
         return;
     if (ImGui::GetIO().WantCaptureKeyboard && !captured_)
         return;
     if (const auto key = key_of(code)) {
         if (down)
-            input.press(*key);
+            input->press(*key);
         else
-            input.release(*key);
+            input->release(*key);
     }
 }
 
-WindowEvents GameWindow::poll(engine::Input& input) {
+WindowEvents GameWindow::poll(engine::Input& input, bool to_game) {
     WindowEvents out;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -168,12 +168,12 @@ WindowEvents GameWindow::poll(engine::Input& input) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                handle_key(event, input, out);
+                handle_key(event, to_game ? &input : nullptr, out);
                 break;
             case SDL_MOUSEMOTION:
                 input.set_pointer(
                     {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
-                if (captured_) {
+                if (captured_ && to_game) {
                     const float dy = static_cast<float>(event.motion.yrel) * look_units_;
                     input.add_mouse_motion(static_cast<float>(event.motion.xrel) * look_units_,
                                            invert_y_ ? dy : -dy);
@@ -190,6 +190,8 @@ WindowEvents GameWindow::poll(engine::Input& input) {
                         (down ? out.presses : out.releases).push_back(at);
                     break;
                 }
+                if (!to_game)
+                    break;
                 engine::MouseButton b = engine::MouseButton::Left;
                 if (event.button.button == SDL_BUTTON_RIGHT)
                     b = engine::MouseButton::Right;
@@ -204,7 +206,7 @@ WindowEvents GameWindow::poll(engine::Input& input) {
                 break;
             }
             case SDL_MOUSEWHEEL:
-                if (!ui_mouse)
+                if (!ui_mouse && to_game)
                     input.add_wheel(static_cast<float>(event.wheel.y));
                 break;
             default:

@@ -68,8 +68,9 @@ public:
 
     // Polls every pending event: keys, buttons, motion and wheel into `input` (mouse buttons
     // and motion only while captured, unless Dear ImGui wants the mouse), the rest into the
-    // result. The pointer position is always kept.
-    WindowEvents poll(engine::Input& input);
+    // result. The pointer position is always kept. With `to_game` false no key, button, wheel
+    // or look motion goes into `input`; the result's flags and free-pointer presses still come.
+    WindowEvents poll(engine::Input& input, bool to_game = true);
     // Starts Dear ImGui's frame; draw lists may be filled until present().
     void begin_ui();
     // Renders Dear ImGui's frame into the bound framebuffer at `framebuffer_scale` times the
@@ -83,7 +84,7 @@ public:
     SDL_Window* handle() const { return window_; }
 
 private:
-    void handle_key(const SDL_Event& event, engine::Input& input, WindowEvents& out);
+    void handle_key(const SDL_Event& event, engine::Input* input, WindowEvents& out);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

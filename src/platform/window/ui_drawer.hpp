@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -26,9 +25,5 @@ struct UiPointer {
 // false leaves out "crosshair" sprites (the scope replaces them).
 void draw_ui(ImDrawList& list, const UiFonts& fonts, const engine::Engine& engine,
              glm::vec2 window_size, const UiPointer& pointer, bool show_crosshair);
-
-// A full-window overlay panel drawn above the canvases (for example a full-screen ad): it
-// fills `list` itself with the window's size.
-using OverlayPanel = std::function<void(ImDrawList& list, const UiFonts& fonts, glm::vec2 size)>;
 
 }  // namespace kw::window

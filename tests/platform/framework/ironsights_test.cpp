@@ -54,6 +54,21 @@ TEST_F(Sights, ZoomHeldZoomsTheCameraAndTheGunAndReleasingReturns) {
     EXPECT_NEAR(glm::length(gun_object->transform().local_position()), 0.0f, 1e-3f);
 }
 
+TEST_F(Sights, ZoomingLeavesAnotherMainCameraAlone) {
+    camera->transform().set_parent(&body->transform());  // as in the player's rig
+    engine::GameObject& kill = engine.create_object("Kill camera");
+    kill.set_tag("MainCamera");
+    auto& kill_camera = kill.add_component<engine::Camera>();
+    kill_camera.depth = 10.0f;
+    kill_camera.set_field_of_view(60.0f);
+    engine.input().press_mouse(MouseButton::Right);
+    run(60);
+    EXPECT_EQ(engine::main_camera(engine), &kill_camera);
+    EXPECT_FLOAT_EQ(kill_camera.field_of_view, 60.0f);
+    EXPECT_NEAR(camera->get_component<engine::Camera>()->field_of_view, 10.0f, 0.1f)
+        << "the player's own camera zooms";
+}
+
 TEST_F(Sights, NoZoomWhileSwitchingSprintingOrWithAWeaponThatCannotZoom) {
     engine.input().press_mouse(MouseButton::Right);
     inventory->is_switching = true;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/log.hpp"
 #include "platform/sdk/push_service.hpp"
 #include "platform/sdk/push_time.hpp"
 
@@ -17,6 +18,8 @@ using namespace std::chrono;
 using nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 const system_clock::time_point kStart = sys_days{year{2026} / 12 / 23} + hours{21};
 
@@ -142,6 +145,125 @@ INSTANTIATE_TEST_SUITE_P(
                          {"include_player_ids", json::array({"local-device-user"})},
                          {"sendafter", "x"}},
                         "unknown key"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A later start of the game on the same log: its own engine and service, its clock at `start`.
+struct LaterRun {
+    LaterRun(const std::filesystem::path& log, system_clock::time_point start) {
+        PushService::Options options;
+        options.start = start;
+        push = &engine.add_system(std::make_unique<PushService>(engine, log, options));
+    }
+    void init() {
+        push->start_init("app")
+            .handle_notification_received(
+                [this](const PushNotification& n) { received.push_back(n.payload.body); })
+            .end_init();
+    }
+    void seconds_of_frames(double s) {
+        for (int i = 0; i < static_cast<int>(s * 50 + 0.5); ++i)
+            engine.frame(0.02f);
+    }
+    engine::Engine engine;
+    PushService* push = nullptr;
+    std::vector<std::string> received;
+};
+
+TEST_F(Push, ANotificationStillWaitingAtExitComesInALaterRunOnceAtItsTime) {
+    auto post = [&](const char* text, seconds after) {
+        json n = welcome(format_send_time(kStart + after));
+        n["contents"]["en"] = text;
+        push->post_notification(n, nullptr, nullptr);
+    };
+    post("Soon", seconds{5});
+    post("Later", minutes{2});
+    seconds_of_frames(1.0);
+    EXPECT_THAT(received, IsEmpty());
+    const auto log = push->log_file();
+
+    // A minute on: the first is due at start-up, but only the handlers hear it.
+    LaterRun second(log, kStart + minutes{1});
+    EXPECT_EQ(second.push->scheduled(), 2u);
+    second.seconds_of_frames(0.1);
+    EXPECT_THAT(second.received, IsEmpty());
+    second.init();
+    second.engine.frame(0.02f);
+    EXPECT_THAT(second.received, ElementsAre("Soon"));
+    second.seconds_of_frames(59.0);
+    EXPECT_THAT(second.received, ElementsAre("Soon"));
+    second.seconds_of_frames(1.0);
+    EXPECT_THAT(second.received, ElementsAre("Soon", "Later"));
+    // Its own posts go on numbering after the earlier run's.
+    second.push->post_notification(welcome(format_send_time(kStart + minutes{10})), nullptr,
+                                   nullptr);
+    second.engine.frame(0.02f);
+
+    LaterRun third(log, kStart + minutes{5});
+    third.init();
+    third.seconds_of_frames(1.0);
+    EXPECT_THAT(third.received, IsEmpty());
+    EXPECT_EQ(third.push->scheduled(), 1u);
+
+    std::ifstream in(log);
+    std::vector<std::string> ids;
+    for (std::string line; std::getline(in, line);) {
+        const json entry = json::parse(line);
+        if (entry["event"] == "posted")
+            ids.push_back(entry["id"]);
+    }
+    EXPECT_THAT(ids, ElementsAre("local-1", "local-2", "local-3"));
+}
+
+struct DamagedLog {
+    const char* name;
+    std::string lines;
+    const char* why;
+};
+
+class DamagedLogs : public Push, public ::testing::WithParamInterface<DamagedLog> {};
+
+TEST_P(DamagedLogs, AreSetAsideWithOneLineAndTheServiceStartsAfresh) {
+    const auto log = dir / "later" / "notifications.log";
+    std::filesystem::create_directories(log.parent_path());
+    std::ofstream(log) << GetParam().lines;
+    engine::LogCapture capture;
+    LaterRun later(log, kStart + minutes{1});
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_THAT(capture.lines()[0], StartsWith("push service: state file " + log.string() +
+                                               " is not valid (" + GetParam().why));
+    EXPECT_THAT(capture.lines()[0], HasSubstr("starting afresh"));
+    EXPECT_FALSE(std::filesystem::exists(log));
+    EXPECT_EQ(later.push->scheduled(), 0u);
+    later.init();
+    later.push->post_notification(welcome(format_send_time(kStart + minutes{1})), nullptr, nullptr);
+    later.engine.frame(0.02f);
+    EXPECT_THAT(later.received, ElementsAre("Hello"));
+}
+
+constexpr const char* kPosted =
+    R"({"event":"posted","id":"local-1","time":"Wednesday, 23 December 2026 21:00:00",)"
+    R"("notification":{"contents":{"en":"Hi"},"include_player_ids":["local-device-user"]}})"
+    "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DamagedLogs,
+    ::testing::Values(
+        DamagedLog{"NotJson", "{\"event\":\"posted\",\n", "line 1: "},
+        DamagedLog{"TornLastLine", "{\"event\":\"posted\",\"id\":\"local-1\",\"time\":\"Wednes",
+                   "line 1: "},
+        DamagedLog{"PostedWithoutTexts",
+                   R"({"event":"posted","id":"local-1","time":"Wednesday, 23 December 2026 )"
+                   R"(21:00:00","notification":{"contents":{}}})",
+                   "line 1: a posted notification without texts"},
+        DamagedLog{"BadSendTime",
+                   R"({"event":"posted","id":"local-1","time":"Wednesday, 23 December 2026 )"
+                   R"(21:00:00","notification":{"contents":{"en":"Hi"},"send_after":"soon"}})",
+                   "line 1: \"send_after\" is not a time"},
+        DamagedLog{"ReceivedWithoutId",
+                   "{\"event\":\"received\",\"time\":\"Wednesday, 23 December 2026 21:00:00\"}",
+                   "line 1: no text \"id\""},
+        DamagedLog{"SecondLineNotAnObject", std::string(kPosted) + "[1]\n",
+                   "line 2: not a JSON object"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Push, TheDeviceIdentifiersCarryATokenOnlyWhenRegistered) {

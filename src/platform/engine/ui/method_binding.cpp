@@ -11,9 +11,9 @@ MethodArg read_arg(const nlohmann::json& j) {
     if (j.is_null())
         return {};
     if (j.is_number_integer())
-        return j.get<int>();
+        return detail::integer_in_range<int>(j);
     if (j.is_number())
-        return j.get<float>();
+        return detail::number_in_range<float>(j);
     if (j.is_string())
         return j.get<std::string>();
     detail::wrong("an integer, a number or a string", j);

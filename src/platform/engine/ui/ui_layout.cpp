@@ -62,11 +62,29 @@ std::vector<UiElement> ui_elements(const Engine& engine, glm::vec2 window_size) 
     return out;
 }
 
+namespace {
+
+// A button's plate, or a picture that can be seen, takes the pointer from what lies under it.
+bool catches_pointer(const UiElement& e) {
+    if (e.button != nullptr)
+        return true;
+    return e.image != nullptr && e.image->color.a > 0.0f && e.image->fill_amount > 0.0f;
+}
+
+}  // namespace
+
 std::string button_at(const Engine& engine, glm::vec2 window_size, glm::vec2 pointer) {
     const auto elements = ui_elements(engine, window_size);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (it->button != nullptr && it->button->selectable() && it->rect.contains(pointer))
-            return it->object->path();
+        if (!catches_pointer(*it) || !it->rect.contains(pointer))
+            continue;
+        // A picture or label inside a button presses that button.
+        for (const Transform* t = &it->object->transform(); t != nullptr; t = t->parent()) {
+            const auto* button = t->game_object().get_component<Button>();
+            if (button != nullptr && button->enabled())
+                return button->selectable() ? t->game_object().path() : std::string();
+        }
+        return {};
     }
     return {};
 }

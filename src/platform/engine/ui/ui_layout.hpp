@@ -52,8 +52,10 @@ struct UiElement {
 // (scene order within one), each tree parents before children. Later elements draw on top.
 std::vector<UiElement> ui_elements(const Engine& engine, glm::vec2 window_size);
 
-// The scene path of the topmost selectable button under `pointer` (window pixels), or empty
-// when the pointer is over none.
+// The scene path of the button that a click at `pointer` (window pixels) presses: the topmost
+// button plate or visible picture under it decides; a picture inside a button presses that
+// button; a locked button, or a picture outside any button, takes the click and presses
+// nothing. Empty when nothing is pressed.
 std::string button_at(const Engine& engine, glm::vec2 window_size, glm::vec2 pointer);
 
 }  // namespace kw::engine

@@ -119,6 +119,7 @@ TEST(ButtonBindings, BadBindingFailsTheLoadNamingTheFieldAndLeavesNothing) {
         {"bad_method.json", "no component of the target has a method 'Nope' ('Manager')"},
         {"bad_target.json", "no object at 'Canvas/Gone'"},
         {"bad_arg.json", "expected an integer, a number or a string, got array"},
+        {"huge_arg.json", "number out of range '4294967296'"},
     };
     for (const Case& c : cases) {
         Engine engine;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/ui/graphic.hpp"
 #include "platform/engine/ui/ui_layout.hpp"
 #include "platform/engine/ui/ui_types.hpp"
 
@@ -130,24 +131,38 @@ TEST_F(UiLayoutScene, ElementsComeInCanvasSortOrderAndLeaveOutInactiveObjects) {
     EXPECT_EQ(paths, expected);
 }
 
-TEST_F(UiLayoutScene, ThePointerFindsTheTopmostSelectableButton) {
+TEST_F(UiLayoutScene, AClickPressesTheTopmostButtonAndNothingThroughWhatCoversIt) {
     struct Case {
         glm::vec2 pointer;
         const char* button;
     };
-    const Case cases[] = {
-        {{640, 475}, "Popup/Panel/Card/Ok"},
-        // The locked button is skipped; the one drawn below it takes the click.
-        {{640, 245}, "Under/Everywhere"},
-        {{1200, 650}, "Hud/Fire"},
-        {{1160, 600}, "Hud/Fire"},          // top left corner is inside
-        {{1260, 700}, "Under/Everywhere"},  // bottom right corner is outside
+    const auto expect = [&](const char* when, std::initializer_list<Case> cases) {
+        for (const Case& c : cases)
+            EXPECT_EQ(button_at(engine, {1280, 720}, c.pointer), c.button)
+                << when << ": " << c.pointer.x << "," << c.pointer.y;
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(button_at(engine, {1280, 720}, c.pointer), c.button)
-            << c.pointer.x << "," << c.pointer.y;
+    expect("popup shown", {
+                              {{640, 475}, "Popup/Panel/Card/Ok"},
+                              {{640, 245}, ""},   // the locked button takes its click
+                              {{1200, 650}, ""},  // under the popup's dimmed backdrop
+                          });
+    engine.find_path("Popup/Panel")->get_component<Image>()->color.a = 0.0f;
+    expect("backdrop invisible", {{{1200, 650}, "Hud/Fire"}, {{640, 245}, ""}});
+    engine.find_path("Popup")->set_active(false);
+    expect("popup gone", {
+                             {{640, 245}, "Under/Everywhere"},
+                             {{1200, 650}, "Hud/Fire"},
+                             {{1160, 600}, "Hud/Fire"},          // top left corner is inside
+                             {{1260, 700}, "Under/Everywhere"},  // bottom right is outside
+                         });
     engine.find_path("Under")->set_active(false);
-    EXPECT_EQ(button_at(engine, {1280, 720}, {640, 245}), "");
+    expect("nothing under", {{{640, 245}, ""}});
+}
+
+TEST_F(UiLayoutScene, APictureInsideAButtonPressesThatButton) {
+    GameObject& icon = engine.create_object("Icon", engine.find_path("Popup/Panel/Card/Ok"));
+    icon.add_component<Image>();
+    EXPECT_EQ(button_at(engine, {1280, 720}, {640, 475}), "Popup/Panel/Card/Ok");
 }
 
 }  // namespace
