@@ -7,6 +7,7 @@
 #include "app/game_setup.hpp"
 #include "app/log_to.hpp"
 #include "app/run_start.hpp"
+#include "autopilot/autopilot.hpp"
 #include "mission/wave_system.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/core/scene_error.hpp"
@@ -14,6 +15,7 @@
 #include "platform/engine/store/progress_store.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/framework/fps_player.hpp"
+#include "platform/framework/player_lookup.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
 
@@ -22,6 +24,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr long kDefaultFrames = 300;
+// A campaign runs until it ends, but never longer than this many frames (six hours).
+constexpr long kCampaignFrames = 6L * 3600L * 60L;
 constexpr const char* kMissionScene = "Mission1";
 
 // Outcome, kills, cash and gold of a mission run; `kill_target` is the count the mission's
@@ -40,6 +44,30 @@ std::string mission_summary(engine::Engine& e, int kill_target) {
     if (const auto* waves = dynamic_cast<const mission::WaveSystem*>(state::flags.instance.get()))
         summary += ", wave " + std::to_string(waves->wave_Number);
     return summary;
+}
+
+std::string seconds_text(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+
+// One line per level the campaign played, then why it stopped, if it stopped early.
+void print_campaign(const autopilot::Campaign& campaign, std::ostream& out) {
+    int completed = 0;
+    for (const autopilot::LevelRecord& r : campaign.records()) {
+        out << "Campaign: ";
+        if (r.level == autopilot::Campaign::kWaveLevel)
+            out << "wave mode " << r.outcome << ", wave " << r.wave.value_or(0);
+        else
+            out << "level " << r.level << ' ' << r.outcome;
+        out << ", " << seconds_text(r.game_seconds) << " game seconds, " << r.attempts
+            << (r.attempts == 1 ? " attempt\n" : " attempts\n");
+        completed += r.outcome == "completed" ? 1 : 0;
+    }
+    if (!campaign.stopped().empty())
+        out << "Campaign stopped: " << campaign.stopped() << '\n';
+    out << "Campaign: " << completed << " of 20 levels completed\n";
 }
 
 }  // namespace
@@ -62,7 +90,11 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     const long frames = options.frames ? *options.frames
                         : options.seconds
                             ? static_cast<long>(std::lround(*options.seconds / kFrame))
-                            : kDefaultFrames;
+                        : options.campaign ? kCampaignFrames
+                                           : kDefaultFrames;
+    std::optional<autopilot::Autopilot> bot;
+    if (options.autoplay)
+        bot.emplace(options.seed, options.campaign);
     std::unique_ptr<engine::Engine> engine;
     int code = 0;
     try {
@@ -79,7 +111,7 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
         // As the mission's set-up leaves it: after the first frame of each scene.
         bool first_frame_of_scene = true;
         long ran = 0;
-        for (; ran < frames && !engine->quit_requested(); ++ran) {
+        for (; ran < frames && !engine->quit_requested() && !(bot && bot->finished()); ++ran) {
             // A press is a click of this frame, handled where the window's clicks are. One per
             // frame, in the order given: game time stands still while paused, so "pause, then
             // resume" at one time must still come in two frames.
@@ -91,35 +123,39 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
                 }
             }
             const std::string before = engine->scene_name();
+            if (bot)
+                bot->before_frame(*engine);
             engine->frame(kFrame);
+            if (bot)
+                bot->after_frame(*engine);
             if (render != nullptr && render->debug_draw())
                 engine->draw_gizmos();
             if (first_frame_of_scene)
                 kill_target = state::flags.deathcount;
             first_frame_of_scene = engine->scene_name() != before;
             if (!player_died) {
-                const auto* player = engine->find_object_of_type<framework::FPSPlayer>();
+                engine::GameObject* body = framework::find_player_body(*engine);
+                const auto* player =
+                    body != nullptr ? body->get_component<framework::FPSPlayer>() : nullptr;
                 if (player != nullptr && player->dead)
                     player_died = engine->time().time;
             }
         }
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.2f", engine->time().time);
         if (engine->quit_requested())
             out << "The game quit.\n";
+        if (bot && bot->campaign() != nullptr)
+            print_campaign(*bot->campaign(), out);
         out << "Summary: scene " << engine->scene_name();
         const bool in_mission = options.level || engine->scene_name() == kMissionScene;
         if (in_mission) {
             out << ", level " << state::flags.levelnum << mission_summary(*engine, kill_target);
         } else if (player_died) {
-            char died[32];
-            std::snprintf(died, sizeof died, "%.2f", *player_died);
-            out << ", player dead at " << died;
+            out << ", player dead at " << seconds_text(*player_died);
         } else if (engine->find_object_of_type<framework::FPSPlayer>() != nullptr) {
             out << ", player alive";
         }
-        out << ", frames " << ran << ", game seconds " << seconds << ", seed " << options.seed
-            << '\n';
+        out << ", frames " << ran << ", game seconds " << seconds_text(engine->time().time)
+            << ", seed " << options.seed << '\n';
     } catch (const engine::SceneError& e) {
         err << e.what() << '\n';
         code = 2;

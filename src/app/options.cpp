@@ -134,7 +134,7 @@ const char* usage() {
            "               [--press PATH@SECONDS]... [--games-service MODE] [--ads MODE]\n"
            "               [--rewards-date YYYY-MM-DD] [--seed S] [--debug-draw] [--save PATH]\n"
            "               [--screenshot FILE] [--size WxH] [--click X,Y@SECONDS]...\n"
-           "               [--hold NAME@SECONDS]...\n"
+           "               [--hold NAME@SECONDS]... [--autoplay [--campaign]]\n"
            "  kestrelwatch store dump [--save PATH]\n"
            "  kestrelwatch store set KEY VALUE [--save PATH]\n"
            "  kestrelwatch --help | --version\n"
@@ -165,6 +165,11 @@ const char* usage() {
            "                      (window; may be repeated; one per frame)\n"
            "  --hold NAME@T       hold a key (W, LeftShift, Alpha1, F3) or a mouse button\n"
            "                      (MouseLeft, MouseRight) down from T seconds of real time\n"
+           "  --autoplay          the player bot plays through the mouse and keys (headless or\n"
+           "                      in the window, where a person can watch)\n"
+           "  --campaign          with --autoplay: from the menu, levels 1 to 20 in order, then\n"
+           "                      the wave mode; the summary lists each level (headless: runs\n"
+           "                      until the campaign ends unless --frames or --seconds say)\n"
            "  --seed S            seed of the game's random numbers (default 1)\n"
            "  --debug-draw        draw the debug shapes and the soldiers' perception overlay\n"
            "  --save PATH         progress store file (default:\n"
@@ -227,6 +232,10 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
             o.headless = true;
         } else if (a == "--debug-draw") {
             o.debug_draw = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--campaign") {
+            o.campaign = true;
         } else if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--seed" ||
                    a == "--save" || a == "--press" || a == "--level" || a == "--games-service" ||
                    a == "--ads" || a == "--rewards-date" || a == "--screenshot" || a == "--size" ||
@@ -356,6 +365,10 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
     }
     if (o.frames && o.seconds)
         return OptionError{"--frames and --seconds exclude each other"};
+    if (o.campaign && !o.autoplay)
+        return OptionError{"--campaign needs --autoplay (the bot plays the campaign)"};
+    if (o.campaign && (o.level || !o.scene.empty()))
+        return OptionError{"--campaign starts on the menu: no --level or --scene"};
     if (o.headless && (o.screenshot || o.size || !o.clicks.empty() || !o.holds.empty())) {
         return OptionError{
             "--screenshot, --size, --click and --hold need the window (no --headless)"};

@@ -28,6 +28,10 @@ struct Options {
     // Buttons to press in a headless run: object path and game time in seconds.
     std::vector<std::pair<std::string, double>> presses;
     std::optional<int> level;
+    // The player bot plays; with `campaign` it goes through the menu from level 1 to the wave
+    // mode.
+    bool autoplay = false;
+    bool campaign = false;
     // How the games service stand-in answers.
     sdk::GamesServiceBehaviour games_service = sdk::GamesServiceBehaviour::succeed;
     // How the two ad network stand-ins answer.

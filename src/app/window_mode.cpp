@@ -11,6 +11,7 @@
 #include "app/headless.hpp"
 #include "app/log_to.hpp"
 #include "app/run_start.hpp"
+#include "autopilot/autopilot.hpp"
 #include "mission/game_manager.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/core/scene_error.hpp"
@@ -94,6 +95,10 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
         const long frames = options.frames    ? *options.frames
                             : options.seconds ? std::lround(*options.seconds / kFixedFrame)
                                               : -1;
+        // The bot drives the same input the window fills; a person can watch it play.
+        std::optional<autopilot::Autopilot> bot;
+        if (options.autoplay)
+            bot.emplace(options.seed, options.campaign);
         auto clicks = options.clicks;
         auto holds = options.holds;
         FieldOfView fov;
@@ -129,7 +134,11 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
             const auto now = std::chrono::steady_clock::now();
             const float real_dt = std::chrono::duration<float>(now - last).count();
             last = now;
+            if (bot)
+                bot->before_frame(*engine);
             engine->frame(timed ? kFixedFrame : real_dt);
+            if (bot)
+                bot->after_frame(*engine);
             audio.set_master_volume(front.master_volume());
             audio.update(*engine);
             fov.apply(*engine, front.settings().field_of_view);

@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--click", "-5,3@1"}, "expected X,Y@SECONDS"},
                       BadLine{{"--hold", "Banana@1"}, "'Banana' is neither a key"},
                       BadLine{{"--hold", "MouseRight"}, "expected NAME@SECONDS"},
+                      BadLine{{"--headless", "--campaign"}, "--campaign needs --autoplay"},
+                      BadLine{{"--headless", "--autoplay", "--campaign", "--level", "3"},
+                              "--campaign starts on the menu"},
                       BadLine{{"--headless", "--screenshot", "a.png"}, "need the window"}));
 
 TEST_F(Program, VersionPrintsTheProgramAndItsVersion) {

@@ -1,0 +1,116 @@
+#include "autopilot/campaign.hpp"
+
+#include "autopilot/screen.hpp"
+#include "platform/engine/core/engine.hpp"
+
+namespace kw::autopilot {
+namespace {
+
+constexpr int kLastMission = 20;
+constexpr int kLevelsPerPage = 10;
+// Real seconds between two presses, and how long a panel is read first.
+constexpr double kPressEvery = 0.5;
+constexpr double kReadEndPanel = 1.0;
+// The menu shows no way on for this long (real seconds): the campaign cannot go on.
+constexpr double kLostAfter = 30.0;
+
+}  // namespace
+
+LevelRecord& Campaign::current() {
+    if (records_.empty() || records_.back().level != level_) {
+        LevelRecord record;
+        record.level = level_;
+        records_.push_back(record);
+    }
+    return records_.back();
+}
+
+void Campaign::finish(std::string why) {
+    finished_ = true;
+    stopped_ = std::move(why);
+}
+
+bool Campaign::press(engine::Engine& engine, const Screen& screen, const std::string& name) {
+    const auto path = screen.button(name);
+    if (!path)
+        return false;
+    engine.input().click_ui(*path);
+    last_press_ = engine.time().unscaled_time;
+    waiting_since_ = -1.0;
+    return true;
+}
+
+bool Campaign::drive(engine::Engine& engine, const Screen& screen) {
+    if (finished_)
+        return true;
+    const double now = engine.time().unscaled_time;
+    // A mission's end panels belong to its scene, shown or not.
+    if (engine.find_path("Canvas/CompletePanel") != nullptr) {
+        if (!ended_)
+            return false;
+        if (now - last_press_ < kReadEndPanel)
+            return true;
+        if (records_.back().outcome == "completed") {
+            if (press(engine, screen, "CompletePanel/Next")) {
+                ended_ = false;
+                level_ = level_ < kLastMission ? level_ + 1 : kWaveLevel;
+            }
+        } else if (level_ != kWaveLevel && records_.back().attempts < kTries) {
+            if (press(engine, screen, "FailPanel/Restart")) {
+                ended_ = false;
+                ++records_.back().attempts;
+                records_.back().outcome = "playing";
+            }
+        } else {
+            finish(level_ == kWaveLevel ? "" : "level " + std::to_string(level_) + " failed");
+        }
+        return true;
+    }
+
+    if (now - last_press_ < kPressEvery)
+        return true;
+    if (waiting_since_ < 0.0)
+        waiting_since_ = now;
+    if (screen.shown("Panels/Loading"))
+        return true;
+    if (level_ == kWaveLevel) {
+        if (press(engine, screen, "MissionChoice/Mission3")) {
+            current();
+            return true;
+        }
+    } else {
+        const std::string page = level_ <= kLevelsPerPage ? "Levels1" : "Levels2";
+        if (press(engine, screen, page + "/Level" + std::to_string(level_))) {
+            current();
+            return true;
+        }
+        if (press(engine, screen,
+                  level_ <= kLevelsPerPage ? "MissionChoice/Mission1" : "MissionChoice/Mission2"))
+            return true;
+    }
+    if (press(engine, screen, "Armoury/Next") || press(engine, screen, "MainMenu/Play"))
+        return true;
+    if (now - waiting_since_ > kLostAfter)
+        finish("the menu shows no way to level " + std::to_string(level_));
+    return true;
+}
+
+void Campaign::observe(engine::Engine& engine, const Screen& screen) {
+    if (finished_ || ended_ || records_.empty() || records_.back().level != level_)
+        return;
+    const bool completed = screen.shown("CompletePanel");
+    const bool failed = screen.shown("FailPanel");
+    if (level_ == kWaveLevel) {
+        if (const auto wave = screen.number_after("Wave "))
+            records_.back().wave = wave;
+    }
+    if (!completed && !failed)
+        return;
+    LevelRecord& record = records_.back();
+    record.outcome = completed ? "completed" : "failed";
+    record.game_seconds = engine.time().time_since_level_load();
+    ended_ = true;
+    last_press_ = engine.time().unscaled_time;
+}
+
+}  // namespace kw::autopilot

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kw::engine {
+class Engine;
+}  // namespace kw::engine
+
+namespace kw::autopilot {
+
+class Screen;
+
+// How one level of a campaign went: "completed", "failed" or "playing" (the run ended first),
+// the game seconds of its last attempt, its attempts, and for the wave mode the wave reached.
+struct LevelRecord {
+    int level = 0;
+    std::string outcome = "playing";
+    double game_seconds = 0.0;
+    int attempts = 1;
+    std::optional<int> wave;
+};
+
+// The player's way through the menu: from the main menu through the armoury and the mission
+// choice to the level page, and the level's button; after a mission, "Next" on its completion
+// panel, or "Restart" on its failure panel while tries remain. Levels 1 to 20 in order, then
+// the wave mode (22) until the player falls. It presses only buttons that show on screen and
+// can be pressed, one at a time, and reads the outcome from the panel that comes up.
+class Campaign {
+public:
+    static constexpr int kWaveLevel = 22;
+    static constexpr int kTries = 3;
+
+    explicit Campaign(int first_level = 1) : level_(first_level) {}
+
+    // Presses this frame's button, if any; call before the frame. Returns true while the menu
+    // or a mission's end panel has the bot's attention (the player bot stays out).
+    bool drive(engine::Engine& engine, const Screen& screen);
+    // Reads the outcome of the frame that ran; call after it.
+    void observe(engine::Engine& engine, const Screen& screen);
+
+    bool finished() const { return finished_; }
+    const std::vector<LevelRecord>& records() const { return records_; }
+    // Why the campaign stopped early; empty when it ran to its end.
+    const std::string& stopped() const { return stopped_; }
+
+private:
+    bool press(engine::Engine& engine, const Screen& screen, const std::string& name);
+    void finish(std::string why);
+    LevelRecord& current();
+
+    int level_;
+    std::vector<LevelRecord> records_;
+    bool ended_ = false;  // the current attempt's end panel is up
+    double last_press_ = -10.0;
+    double waiting_since_ = -1.0;
+    bool finished_ = false;
+    std::string stopped_;
+};
+
+}  // namespace kw::autopilot

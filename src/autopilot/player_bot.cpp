@@ -1,0 +1,338 @@
+#include "autopilot/player_bot.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "autopilot/screen.hpp"
+#include "autopilot/sight.hpp"
+#include "autopilot/vantage.hpp"
+#include "platform/engine/core/engine.hpp"
+#include "platform/engine/render/camera.hpp"
+#include "platform/framework/fps_player.hpp"
+#include "platform/framework/ironsights.hpp"
+#include "platform/framework/mouse_look.hpp"
+#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/weapon_behavior.hpp"
+
+namespace kw::autopilot {
+namespace {
+
+using engine::Key;
+using engine::MouseButton;
+
+// Sights this narrow are a telescopic scope.
+constexpr float kScopeFov = 20.0f;
+// How far a soldier is made out: with the naked eye, and through a scope.
+constexpr float kEyeRange = 160.0f;
+constexpr float kScopeRange = 450.0f;
+// Top turning speeds of the hand, degrees per second: from the hip and through a scope.
+constexpr float kHipTurn = 300.0f;
+constexpr float kScopeTurn = 60.0f;
+constexpr float kSweepTurn = 75.0f;
+// Zoom in once the target is this close to the crosshair, degrees.
+constexpr float kZoomWithin = 6.0f;
+// Sizes of what is aimed at, metres: the head's radius and half a chest.
+constexpr float kHeadRadius = 0.12f;
+constexpr float kChestRadius = 0.2f;
+// The share of the target's size the crosshair must be within.
+constexpr float kAimShare = 0.7f;
+// Frames the crosshair must rest on the target before the trigger is pulled.
+constexpr int kSteadyFrames = 3;
+// A panel is read this long (real seconds) before its button is pressed.
+constexpr double kReadPanel = 0.6;
+// The rig keeps weapon input out this long after the scene loads.
+constexpr double kSettle = 2.2;
+constexpr double kSwitchEvery = 1.3;
+// A soldier lost from sight is looked for where he was seen, this long (game seconds).
+constexpr double kRemember = 2.5;
+// Nothing in sight this long after a full look around: walk on.
+constexpr double kWalkAfter = 6.0;
+constexpr double kWalkFor = 6.0;
+constexpr double kStuckAfter = 1.5;
+constexpr float kArrived = 0.8f;
+// Real seconds between two glances at the panels and the health bar.
+constexpr double kGlanceEvery = 0.25;
+// Hurt below this share of the health bar: use a kit.
+constexpr float kHurt = 0.4f;
+
+float degrees_per_unit(const engine::GameObject& body, const Eye& eye) {
+    const auto* look = body.get_component<framework::MouseLook>();
+    const auto* sights = body.get_component<framework::Ironsights>();
+    if (look == nullptr)
+        return 0.0f;
+    float scale = 1.0f;
+    if (sights != nullptr && sights->default_fov() > 0.0f)
+        scale = std::min(1.0f, eye.vertical_fov / sights->default_fov());
+    return look->sensitivity_x * scale;
+}
+
+std::optional<int> number_in(const std::string& text) {
+    const auto digit = text.find_first_of("0123456789");
+    if (digit == std::string::npos)
+        return std::nullopt;
+    int value = 0;
+    std::from_chars(text.data() + digit, text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace
+
+PlayerBot::PlayerBot(std::uint64_t seed) : random_(seed ^ 0x6b657374726c6274ull) {}
+
+void PlayerBot::reset(engine::Engine& engine) {
+    controls_.release_all(engine.input());
+    const std::uint64_t seed = random_.next_u64();
+    *this = PlayerBot(0);
+    random_.seed(seed);
+}
+
+void PlayerBot::drive(engine::Engine& engine, const Screen& screen) {
+    engine::Input& input = engine.input();
+    controls_.begin_frame(input);
+    if (press_panels(engine, screen))
+        return;
+    engine::GameObject* body = framework::find_player_body(engine);
+    const auto* player = body != nullptr ? body->get_component<framework::FPSPlayer>() : nullptr;
+    const engine::Camera* camera = engine::main_camera(engine);
+    // Dead, paused, or the kill camera shows the last shot: hands off.
+    if (player == nullptr || player->dead || engine.time().time_scale <= 0.0f ||
+        camera == nullptr || !framework::is_within(camera->game_object(), *body)) {
+        controls_.release_all(input);
+        return;
+    }
+    play(engine, screen, *body);
+}
+
+bool PlayerBot::press_panels(engine::Engine& engine, const Screen& screen) {
+    // A glance at the screen now and then, as long as no panel is being read.
+    const double now = engine.time().unscaled_time;
+    if (panel_seen_ < 0.0 && now - last_glance_ < kGlanceEvery && engine.time().time_scale > 0.0f)
+        return false;
+    last_glance_ = now;
+    static constexpr const char* kPress[] = {"IntsPanel/Close", "WaveBrief/Close",
+                                             "PausePanel/Resume"};
+    for (const char* name : kPress) {
+        const auto path = screen.button(name);
+        if (!path)
+            continue;
+        controls_.release_all(engine.input());
+        if (panel_seen_ < 0.0)
+            panel_seen_ = now;
+        if (now - panel_seen_ >= kReadPanel) {
+            engine.input().click_ui(*path);
+            panel_seen_ = -1.0;
+        }
+        return true;
+    }
+    panel_seen_ = -1.0;
+    return false;
+}
+
+void PlayerBot::play(engine::Engine& engine, const Screen& screen, engine::GameObject& body) {
+    engine::Input& input = engine.input();
+    const auto eye = eye_of(engine);
+    if (!eye)
+        return;
+    const double now = engine.time().time;
+    const float dt =
+        engine.time().unscaled_delta_time > 0.0f ? engine.time().unscaled_delta_time : 1.0f / 60.0f;
+    auto* player = body.get_component<framework::FPSPlayer>();
+    const framework::WeaponBehavior* weapon = player->current_weapon.get();
+    Gun gun;
+    if (weapon != nullptr) {
+        gun.scoped = weapon->can_zoom && weapon->zoom_fov <= kScopeFov;
+        gun.empty = weapon->bullets_left <= 0;
+        gun.dry = gun.empty && weapon->ammo <= 0;
+        gun.reloading = weapon->reloading();
+        gun.ready = now - last_shot_ >= weapon->fire_rate + 0.05;
+        gun.zoom_fov = weapon->current_zoom_fov();
+    }
+    if (gun.scoped && gun.dry)
+        skip_scope_ = true;
+
+    use_medic_kit(engine, screen);
+
+    // The right gun in hand: a scope while it has rounds, else anything that still fires.
+    const bool settled = engine.time().time_since_level_load() >= kSettle;
+    const bool wrong_gun = weapon == nullptr || gun.dry || (!gun.scoped && !skip_scope_);
+    if (settled && wrong_gun && now - last_switch_ >= kSwitchEvery) {
+        controls_.hold(input, MouseButton::Right, false);
+        controls_.tap(input, Key::Tab);
+        last_switch_ = now;
+        return;
+    }
+    if (gun.empty && !gun.reloading && !gun.dry && now - last_reload_ >= 1.0) {
+        controls_.hold(input, MouseButton::Right, false);
+        controls_.tap(input, Key::R);
+        last_reload_ = now;
+        return;
+    }
+
+    const float per_unit = degrees_per_unit(body, *eye);
+    const auto seen =
+        visible_soldiers(engine, *eye, &body, player->zoomed ? kScopeRange : kEyeRange);
+    // Keep the soldier already in the sights; else the one the least turn away.
+    const Sighting* pick = nullptr;
+    for (const Sighting& s : seen) {
+        if (target_ && s.soldier.get() == target_.get()) {
+            pick = &s;
+            break;
+        }
+    }
+    if (pick == nullptr) {
+        float best = 1e9f;
+        for (const Sighting& s : seen) {
+            const float cost =
+                angle_between(eye->forward, s.point - eye->position) + s.distance * 0.05f;
+            if (cost < best) {
+                best = cost;
+                pick = &s;
+            }
+        }
+        target_ = pick != nullptr ? pick->soldier : engine::Ref<engine::GameObject>();
+        steady_frames_ = 0;
+        last_bearing_.reset();
+    }
+
+    if (pick != nullptr) {
+        if (mode_ == Mode::Walk)
+            controls_.hold(input, Key::W, false);
+        mode_ = Mode::Engage;
+        last_seen_ = pick->point;
+        last_seen_time_ = now;
+        swept_ = 0.0f;
+        nothing_since_ = now;
+        const glm::vec3 to = pick->point - eye->position;
+        const float error = angle_between(eye->forward, to);
+        const bool zoomed = player->zoomed && eye->vertical_fov <= gun.zoom_fov + 0.5f;
+        controls_.hold(input, MouseButton::Right,
+                       gun.scoped && !gun.reloading && error < kZoomWithin);
+        const Angles bearing = angles_of(to);
+        const Angles drift = last_bearing_ ? turn_between(*last_bearing_, bearing) : Angles{};
+        last_bearing_ = bearing;
+        turn_toward(engine, eye->forward, bearing, dt, per_unit,
+                    player->zoomed ? kScopeTurn : kHipTurn, drift);
+        const float radius = pick->head ? kHeadRadius : kChestRadius;
+        const float tolerance =
+            glm::degrees(std::atan(radius / std::max(pick->distance, 1.0f))) * kAimShare;
+        steady_frames_ = error < tolerance ? steady_frames_ + 1 : 0;
+        if ((zoomed || !gun.scoped) && steady_frames_ >= kSteadyFrames && !gun.empty &&
+            !gun.reloading && gun.ready) {
+            controls_.click(input, MouseButton::Left);
+            last_shot_ = now;
+            steady_frames_ = 0;
+        }
+        return;
+    }
+
+    // Lost from sight: look where he was for a moment, unless he fell.
+    last_bearing_.reset();
+    const bool fallen = !target_ || target_->is_destroying() ||
+                        !(target_->compare_tag("Guard") || target_->compare_tag("Killed"));
+    if (!fallen && now - last_seen_time_ < kRemember) {
+        turn_toward(engine, eye->forward, angles_of(last_seen_ - eye->position), dt, per_unit,
+                    player->zoomed ? kScopeTurn : kHipTurn);
+        return;
+    }
+    controls_.hold(input, MouseButton::Right, false);
+    if (mode_ == Mode::Engage) {
+        mode_ = Mode::Look;
+        nothing_since_ = now;
+        swept_ = 0.0f;
+    }
+    // A quiet moment is the time to fill the clip.
+    if (weapon != nullptr && weapon->bullets_left < weapon->bullets_per_clip / 2 &&
+        weapon->ammo > 0 && !gun.reloading && now - last_reload_ >= 3.0) {
+        controls_.tap(input, Key::R);
+        last_reload_ = now;
+    }
+    if (mode_ == Mode::Walk) {
+        walk(engine, body, dt, per_unit, eye->forward);
+        return;
+    }
+    if (swept_ >= 360.0f && now - nothing_since_ >= kWalkAfter) {
+        if (const auto next = next_vantage(engine, body, visited_, random_)) {
+            visited_.push_back(body.transform().position());
+            destination_ = *next;
+            mode_ = Mode::Walk;
+            walk_started_ = now;
+            progress_time_ = now;
+            best_distance_ = 1e9f;
+            walk(engine, body, dt, per_unit, eye->forward);
+            return;
+        }
+        swept_ = 0.0f;
+        nothing_since_ = now;
+    }
+    look_around(engine, dt, per_unit, eye->forward);
+}
+
+void PlayerBot::look_around(engine::Engine& engine, float dt, float degrees_per_unit,
+                            glm::vec3 forward) {
+    const Angles now = angles_of(forward);
+    const float step = kSweepTurn * dt;
+    const float before = swept_;
+    swept_ += step;
+    // Each full turn looks at another height: the streets, the roofs across, farther down.
+    if (static_cast<int>(before / 360.0f) != static_cast<int>(swept_ / 360.0f)) {
+        static constexpr float kPitches[] = {-28.0f, -12.0f, -50.0f};
+        sweep_pitch_ = kPitches[static_cast<int>(swept_ / 360.0f) % 3];
+    }
+    const Angles wanted{now.yaw + step, sweep_pitch_};
+    const Angles turn = turn_between(now, wanted);
+    engine.input().add_mouse_motion(turn.yaw / degrees_per_unit,
+                                    std::clamp(turn.pitch, -step, step) / degrees_per_unit);
+}
+
+void PlayerBot::walk(engine::Engine& engine, engine::GameObject& body, float dt,
+                     float degrees_per_unit, glm::vec3 forward) {
+    engine::Input& input = engine.input();
+    const double now = engine.time().time;
+    glm::vec3 to = destination_ - body.transform().position();
+    to.y = 0.0f;
+    const float distance = glm::length(to);
+    if (distance + 0.2f < best_distance_) {
+        best_distance_ = distance;
+        progress_time_ = now;
+    }
+    if (distance < kArrived || now - walk_started_ > kWalkFor ||
+        now - progress_time_ > kStuckAfter) {
+        controls_.hold(input, Key::W, false);
+        mode_ = Mode::Look;
+        swept_ = 0.0f;
+        nothing_since_ = now;
+        return;
+    }
+    const Angles wanted{angles_of(to).yaw, -6.0f};
+    const Angles turn = turn_between(angles_of(forward), wanted);
+    turn_toward(engine, forward, wanted, dt, degrees_per_unit, kHipTurn);
+    controls_.hold(input, Key::W, std::abs(turn.yaw) < 20.0f);
+}
+
+void PlayerBot::use_medic_kit(engine::Engine& engine, const Screen& screen) {
+    const double now = engine.time().time;
+    if (now - last_medic_ < kGlanceEvery)
+        return;
+    last_medic_ = now;
+    const auto health = screen.slider("Controls/Health");
+    const auto kits_label = screen.label("Medic/Count");
+    const auto kits = kits_label ? number_in(*kits_label) : std::nullopt;
+    if (!health || !kits || *kits <= 0 || *health >= kHurt)
+        return;
+    if (const auto button = screen.button("Controls/Medic")) {
+        engine.input().click_ui(*button);
+        last_medic_ = now + 1.5;
+    }
+}
+
+void PlayerBot::turn_toward(engine::Engine& engine, glm::vec3 forward, Angles wanted, float dt,
+                            float degrees_per_unit, float max_speed, Angles drift) {
+    const glm::vec2 motion = hand_.move(turn_between(angles_of(forward), wanted), drift, dt,
+                                        degrees_per_unit, max_speed, random_);
+    engine.input().add_mouse_motion(motion.x, motion.y);
+}
+
+}  // namespace kw::autopilot

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "autopilot/controls.hpp"
+#include "autopilot/hand.hpp"
+#include "platform/engine/core/handle.hpp"
+#include "platform/engine/core/random.hpp"
+
+namespace kw::engine {
+class Engine;
+class GameObject;
+}  // namespace kw::engine
+
+namespace kw::autopilot {
+
+class Screen;
+
+// Plays a mission as a person at the keyboard and mouse would, through the input snapshot
+// only. It reads what a player reads: the picture (soldiers in view and not behind walls, the
+// panels and buttons on screen), the heads-up display (health, medic kits), and its own gun
+// (the rounds in the clip and in reserve, whether it is reloading, whether it has a scope).
+// It closes the briefing, takes a scoped rifle when it carries one, picks a visible soldier,
+// turns onto him with a bounded turning speed, zooms, waits until the crosshair rests on the
+// head (the chest when the head is covered), fires, reloads, looks around when nothing is in
+// sight, walks to another spot when nothing shows for a while, and uses a medic kit when hurt.
+// The same seed plays the same game.
+class PlayerBot {
+public:
+    explicit PlayerBot(std::uint64_t seed);
+
+    // Fills this frame's input; call before each frame of a mission scene.
+    void drive(engine::Engine& engine, const Screen& screen);
+    // Lets go of every key and button and forgets the scene (a new one is coming).
+    void reset(engine::Engine& engine);
+
+private:
+    enum class Mode { Look, Engage, Walk };
+
+    struct Gun {
+        bool scoped = false;
+        bool empty = false;  // nothing in the clip
+        bool dry = false;    // nothing in the clip nor in reserve
+        bool reloading = false;
+        bool ready = false;     // the bolt is back since the last shot
+        float zoom_fov = 0.0f;  // degrees when zoomed
+    };
+
+    bool press_panels(engine::Engine& engine, const Screen& screen);
+    void play(engine::Engine& engine, const Screen& screen, engine::GameObject& body);
+    void look_around(engine::Engine& engine, float dt, float degrees_per_unit, glm::vec3 forward);
+    void walk(engine::Engine& engine, engine::GameObject& body, float dt, float degrees_per_unit,
+              glm::vec3 forward);
+    void use_medic_kit(engine::Engine& engine, const Screen& screen);
+    void turn_toward(engine::Engine& engine, glm::vec3 forward, Angles wanted, float dt,
+                     float degrees_per_unit, float max_speed, Angles drift = {});
+
+    engine::Random random_;
+    Hand hand_;
+    Controls controls_;
+    Mode mode_ = Mode::Look;
+
+    // Real seconds the briefing (or another panel) has been up before the bot presses it.
+    double panel_seen_ = -1.0;
+    double last_glance_ = -10.0;
+    double last_switch_ = -10.0;
+    double last_shot_ = -10.0;
+    double last_medic_ = -10.0;
+    double last_reload_ = -10.0;
+    bool skip_scope_ = false;  // the scoped rifle ran dry: the other gun will do
+
+    engine::Ref<engine::GameObject> target_;
+    glm::vec3 last_seen_{0.0f};
+    // Where the target was seen from the eye last frame, to follow it as it moves.
+    std::optional<Angles> last_bearing_;
+    double last_seen_time_ = -100.0;
+    int steady_frames_ = 0;
+
+    // Looking around: degrees turned since the last sighting, and the pitch of this sweep.
+    float swept_ = 0.0f;
+    float sweep_pitch_ = -28.0f;
+    double nothing_since_ = 0.0;
+
+    std::vector<glm::vec3> visited_;
+    glm::vec3 destination_{0.0f};
+    double walk_started_ = 0.0;
+    double progress_time_ = 0.0;
+    float best_distance_ = 0.0f;
+};
+
+}  // namespace kw::autopilot

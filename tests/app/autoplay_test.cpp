@@ -1,0 +1,50 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/program.hpp"
+
+namespace kw::app {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string summary_of(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_program(args, out, err), 0) << err.str();
+    const std::string text = out.str();
+    const auto at = text.rfind("Summary:");
+    return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+std::vector<std::string> outpost_run(const std::string& name, std::vector<std::string> extra) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("kw_autoplay_" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> args = {
+        "--headless", "--scene", std::string(KESTREL_FIXTURE_DIR) + "/autopilot/Outpost.json",
+        "--level",    "1",       "--seconds",
+        "90",         "--save",  (dir / "progress.db").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+// Four soldiers around an open yard, one behind the player and one behind a shed: the bot
+// closes the briefing, takes the rifle, finds them all and completes the mission.
+TEST(Autoplay, TheBotFindsAndShootsEverySoldierOfTheYardTheSameWayForASeed) {
+    const auto args = outpost_run("wins", {"--autoplay", "--seed", "1"});
+    const std::string first = summary_of(args);
+    EXPECT_THAT(first, HasSubstr("outcome completed, kills 4"));
+    EXPECT_EQ(summary_of(outpost_run("again", {"--autoplay", "--seed", "1"})), first);
+}
+
+TEST(Autoplay, WithoutTheBotTheYardIsNeverCompleted) {
+    EXPECT_THAT(summary_of(outpost_run("idle", {})),
+                ::testing::Not(HasSubstr("outcome completed")));
+}
+
+}  // namespace
+}  // namespace kw::app
