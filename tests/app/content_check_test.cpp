@@ -25,6 +25,8 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int kWaveMode = 22;
 // How far a soldier's feet or a path's end may lie from the mesh point found for it.
 constexpr float kOnMesh = 0.6f;
+// The layer of the cities' boxes.
+constexpr int kSceneryLayer = 10;
 
 std::filesystem::path scratch_save(const std::string& name) {
     const auto dir = std::filesystem::path(::testing::TempDir()) / ("kw_content_" + name);
@@ -163,11 +165,24 @@ TEST_P(MissionContent, SoldiersStandOnTheMeshReachTheirRoutesAndCanBeSeenFromThe
         loaded.game->frame(kStep);
     EXPECT_NEAR(body->transform().position().y, start.y, 0.2f) << "the player fell or was pushed";
 
-    // Once the camera has come to the body, something to shoot is in sight.
+    // Once the camera has come to the body, something to shoot is in sight; and a soldier the
+    // player sees sees the player's upper body past the parapets, so it shoots back from its
+    // post rather than running off to search under the building.
     const glm::vec3 eye = loaded.eye();
+    const glm::vec3 mark = body->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f);
     int seen = 0;
-    for (engine::GameObject* soldier : soldiers)
-        seen += loaded.sees(eye, *soldier, mask) ? 1 : 0;
+    for (engine::GameObject* soldier : soldiers) {
+        if (!loaded.sees(eye, *soldier, mask))
+            continue;
+        ++seen;
+        const glm::vec3 from =
+            soldier->transform().position() +
+            glm::vec3(0.0f, soldier->get_component<soldiers::AI>()->eyeHeight, 0.0f);
+        const auto wall = loaded.physics->raycast(from, mark - from, glm::distance(from, mark),
+                                                  1u << kSceneryLayer);
+        EXPECT_FALSE(wall.has_value())
+            << soldier->path() << " cannot see the player past " << wall->game_object->path();
+    }
     EXPECT_GE(seen, 1) << "from " << eye.x << ", " << eye.y << ", " << eye.z;
 }
 

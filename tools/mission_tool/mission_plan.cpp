@@ -17,6 +17,12 @@ constexpr double kEyeAboveBody = 0.75;
 // Points of a soldier that must be in sight from the start: chest and head.
 constexpr double kChest = 1.1;
 constexpr double kHead = 1.6;
+// A soldier looks from its eyes at the player's upper body, with a cast as thick as half its
+// own width: both ends of that cast must clear the parapets, or the soldier that was seen
+// cannot shoot back and runs off to search instead.
+constexpr double kSoldierEye = 1.55;
+constexpr double kPlayerMark = 0.5;  // above the player's body
+constexpr double kCastMargin = 0.2;
 constexpr double kGroundMargin = 1.2;
 constexpr double kWalkMargin = 1.0;
 constexpr double kSpacing = 4.5;
@@ -56,8 +62,8 @@ Difficulty difficulty(int level) {
     out.soldiers = mission::KillTarget(level) + 1 + (level - 1) / 10;
     out.patrols = 1 + (level - 1) / 4;
     out.on_roofs = level >= 6 ? (level - 2) / 4 : 0;
-    out.near = 10 + 12 * d;
-    out.far = 45 + 40 * d;
+    out.near = 32 - 14 * d;
+    out.far = 50 + 35 * d;
     return out;
 }
 
@@ -126,9 +132,14 @@ private:
         }
     }
 
+    // Whether the player at `eye` and a soldier at `feet` see each other.
     bool in_sight(const Vec3& eye, const Vec3& feet) const {
+        const Vec3 soldier_eye{feet.x, feet.y + kSoldierEye, feet.z};
+        const double mark = eye.y - kEyeAboveBody + kPlayerMark;
         return !city_.blocked(eye, {feet.x, feet.y + kChest, feet.z}) &&
-               !city_.blocked(eye, {feet.x, feet.y + kHead, feet.z});
+               !city_.blocked(eye, {feet.x, feet.y + kHead, feet.z}) &&
+               !city_.blocked(soldier_eye, {eye.x, mark, eye.z}) &&
+               !city_.blocked(soldier_eye, {eye.x, mark - kCastMargin, eye.z});
     }
 
     bool in_range(const Vec3& eye, const Vec3& feet) const {
