@@ -1,5 +1,6 @@
-// Cost of the real mission scene: loading it (objects, references, navigation-mesh build) and
-// one frame of play.
+// Cost of the real mission scene: loading it (objects, references, its baked navigation mesh)
+// and one frame of play. The load runs at level 1 (the first city, as the scene is saved) and 11
+// (the set-up switches to the second city and its mesh).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,22 +18,22 @@ std::filesystem::path bench_save() {
     return dir / "progress.db";
 }
 
-std::unique_ptr<kw::engine::Engine> mission_engine() {
-    kw::state::flags.levelnum = 1;
-    kw::state::flags.deathcount = kw::mission::KillTarget(1);
+std::unique_ptr<kw::engine::Engine> mission_engine(int level = 1) {
+    kw::state::flags.levelnum = level;
+    kw::state::flags.deathcount = kw::mission::KillTarget(level);
     return kw::app::make_engine(1, bench_save());
 }
 
 void BM_LoadMission1(benchmark::State& state) {
     kw::engine::Log::set_stream(nullptr);
     for (auto _ : state) {
-        auto engine = mission_engine();
+        auto engine = mission_engine(static_cast<int>(state.range(0)));
         engine->load_scene_now("Mission1");
-        engine->frame(1.0f / 60.0f);  // the set-up, with its mesh rebuild for the chosen city
+        engine->frame(1.0f / 60.0f);  // the set-up, with the mesh of the chosen city
         benchmark::DoNotOptimize(engine->object_count());
     }
 }
-BENCHMARK(BM_LoadMission1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMission1)->Arg(1)->Arg(11)->Unit(benchmark::kMillisecond);
 
 void BM_Mission1Frame(benchmark::State& state) {
     kw::engine::Log::set_stream(nullptr);

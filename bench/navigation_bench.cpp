@@ -1,10 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/engine/navigation/nav_crowd.hpp"
 #include "platform/engine/navigation/nav_mesh.hpp"
+#include "platform/engine/navigation/nav_mesh_file.hpp"
+#include "platform/engine/navigation/nav_mesh_key.hpp"
 
 namespace {
 
@@ -45,6 +49,29 @@ void BM_BuildCityMesh(benchmark::State& state) {
     state.counters["polygons"] = polygons;
 }
 BENCHMARK(BM_BuildCityMesh)->Unit(benchmark::kMillisecond);
+
+// Loading the same mesh from a baked file, with every check a load makes.
+void BM_LoadBakedCityMesh(benchmark::State& state) {
+    const std::vector<NavBox> boxes = city();
+    const kw::engine::NavMeshKey key = kw::engine::nav_mesh_key(boxes, NavSettings{});
+    const auto file = std::filesystem::temp_directory_path() / "kw-navigation-bench.navmesh";
+    const std::vector<kw::engine::NavBakedMesh> meshes = {
+        {key, NavMesh::build(boxes, NavSettings{}).mesh}};
+    if (const std::string error = kw::engine::write_baked_meshes(file, meshes); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int polygons = 0;
+    for (auto _ : state) {
+        const auto baked = kw::engine::read_baked_mesh(file, key);
+        polygons = baked.mesh.polygon_count();
+        benchmark::DoNotOptimize(polygons);
+    }
+    state.counters["polygons"] = polygons;
+    state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_LoadBakedCityMesh)->Unit(benchmark::kMillisecond);
 
 // One crowd frame of 100 agents walking the city streets toward random destinations.
 void BM_CrowdFrame(benchmark::State& state) {

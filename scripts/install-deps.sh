@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libglm-dev nlohmann-json3-dev libsqlite3-dev
-  libbullet-dev librecast-dev
+  libbullet-dev librecast-dev zlib1g-dev
   libsdl2-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev libimgui-dev libstb-dev fonts-dejavu-core

@@ -144,6 +144,8 @@ public:
     void load_scene(int build_index);
     void reload_scene();
     const std::string& scene_name() const { return scene_name_; }
+    // The file the current scene was read from; empty before the first load.
+    const std::filesystem::path& scene_file() const { return scene_file_; }
     int scene_index() const { return build_list_.index_of(scene_name_); }
 
     template <typename T>

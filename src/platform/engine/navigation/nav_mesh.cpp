@@ -54,6 +54,14 @@ std::vector<NavTileOutcome> build_tiles(const NavInputGeometry& geometry,
 
 }  // namespace
 
+std::string finish_mesh_data(NavMeshData& data) {
+    data.query.reset(dtAllocNavMeshQuery());
+    if (!data.query || dtStatusFailed(data.query->init(data.mesh.get(), kQueryNodes)))
+        return "out of memory";
+    data.label_islands();
+    return {};
+}
+
 std::string nav_settings_error(const NavSettings& s) {
     if (!(s.cell_size > 0.0f) || !(s.cell_height > 0.0f))
         return "cell sizes must be above 0";
@@ -131,13 +139,10 @@ NavBuildResult NavMesh::build(std::span<const NavBox> boxes, const NavSettings& 
         return failure("no walkable area is large enough for an agent");
     }
 
-    data->query.reset(dtAllocNavMeshQuery());
-    if (!data->query || dtStatusFailed(data->query->init(data->mesh.get(), kQueryNodes))) {
-        return failure("out of memory");
-    }
     data->min = geometry.min;
     data->max = geometry.max;
-    data->label_islands();
+    if (std::string why = finish_mesh_data(*data); !why.empty())
+        return failure(std::move(why));
     return NavBuildResult{NavMesh(std::move(data)), {}};
 }
 

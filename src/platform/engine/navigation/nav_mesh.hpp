@@ -46,6 +46,7 @@ public:
 
 private:
     friend class NavCrowd;
+    friend struct NavMeshAccess;
     explicit NavMesh(std::shared_ptr<NavMeshData> data) : data_(std::move(data)) {}
 
     std::shared_ptr<NavMeshData> data_;

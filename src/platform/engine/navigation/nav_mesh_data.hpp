@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <DetourNavMesh.h>
@@ -9,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/navigation/nav_mesh.hpp"
 #include "platform/engine/navigation/nav_types.hpp"
 
 namespace kw::engine {
@@ -61,5 +63,14 @@ struct NavMeshData {
 };
 
 float path_length(const std::vector<glm::vec3>& corners);
+
+// Sets up the query object and the islands once every tile is in; empty on success.
+std::string finish_mesh_data(NavMeshData& data);
+
+// The mesh behind a NavMesh, for the navigation code that builds, saves and loads it.
+struct NavMeshAccess {
+    static const std::shared_ptr<NavMeshData>& data(const NavMesh& mesh) { return mesh.data_; }
+    static NavMesh wrap(std::shared_ptr<NavMeshData> data) { return NavMesh(std::move(data)); }
+};
 
 }  // namespace kw::engine

@@ -44,19 +44,67 @@ void NavigationSystem::scene_loaded() {
     rebuild();
 }
 
+std::filesystem::path NavigationSystem::baked_file() const {
+    const std::filesystem::path& scene = engine_.scene_file();
+    return scene.empty() ? scene : std::filesystem::path(scene).replace_extension(".navmesh");
+}
+
 void NavigationSystem::rebuild() {
     const std::vector<NavBox> boxes = navigation_boxes(engine_);
-    mesh_ = NavMesh();
-    if (!boxes.empty() || !agents_.empty()) {
-        NavBuildResult built = NavMesh::build(boxes, settings_);
-        if (built.ok())
-            mesh_ = std::move(built.mesh);
-        else
-            log("Navigation: " + built.error);
+    if (boxes.empty() && agents_.empty()) {
+        mesh_ = NavMesh();
+        source_ = MeshSource::None;
+    } else {
+        obtain_mesh(boxes, nav_mesh_key(boxes, settings_));
     }
     crowd_ = NavCrowd(mesh_, kMaxAgents, kMaxAgentRadius);
     for (NavMeshAgent* agent : agents_)
         agent->place(crowd_);
+}
+
+void NavigationSystem::obtain_mesh(const std::vector<NavBox>& boxes, NavMeshKey key) {
+    if (!mesh_.empty() && key == mesh_key_) {
+        source_ = MeshSource::Kept;
+        return;
+    }
+    const std::filesystem::path file = baked_file();
+    if (baking_ || file.empty()) {
+        build_mesh(boxes, key);
+        return;
+    }
+    NavBakedLookup baked = read_baked_mesh(file, key);
+    switch (baked.status) {
+        case NavBakedLookup::Status::Found:
+            mesh_ = std::move(baked.mesh);
+            mesh_key_ = key;
+            source_ = MeshSource::Baked;
+            return;
+        case NavBakedLookup::Status::Stale:
+            log("Navigation: baked mesh " + file.string() +
+                " is stale (no mesh of this scenery and settings); building it");
+            break;
+        case NavBakedLookup::Status::Refused:
+            log("Navigation: baked mesh " + file.string() + " refused (" + baked.error +
+                "); building it");
+            break;
+        case NavBakedLookup::Status::Missing:
+            break;
+    }
+    build_mesh(boxes, key);
+}
+
+void NavigationSystem::build_mesh(const std::vector<NavBox>& boxes, NavMeshKey key) {
+    NavBuildResult built = NavMesh::build(boxes, settings_);
+    mesh_ = std::move(built.mesh);
+    mesh_key_ = key;
+    source_ = MeshSource::Built;
+    if (!built.ok()) {
+        log("Navigation: " + built.error);
+        return;
+    }
+    if (baking_ && std::none_of(built_.begin(), built_.end(),
+                                [&](const NavBakedMesh& b) { return b.key == key; }))
+        built_.push_back(NavBakedMesh{key, mesh_});
 }
 
 void NavigationSystem::frame_step(float dt) {
