@@ -138,6 +138,10 @@ int main(int argc, char** argv) {
     int building = 0;
     for (const auto& box : scene.at("buildings"))
         add_box("Building " + std::to_string(building++), box);
+    // The player's view, as in a mission: the crowd steers at full quality near it.
+    GameObject& view = engine.create_object("Player View");
+    view.set_tag("MainCamera");
+    view.transform().set_position(player);
     nlohmann::json settings = scene.at("navmesh");
     navigation.read_settings(&settings);
     navigation.rebuild();

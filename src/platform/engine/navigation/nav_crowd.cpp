@@ -3,7 +3,8 @@
 #include <DetourCrowd.h>
 
 #include <limits>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/navigation/nav_mesh_data.hpp"
 
@@ -21,7 +22,9 @@ struct CrowdFree {
 };
 
 struct Agent {
-    int slot = -1;  // index in the Detour crowd; -1 while off the mesh
+    int id = NavCrowd::kNoAgent;  // kNoAgent while the entry is free
+    int generation = 0;           // how often the entry was reused
+    int slot = -1;                // index in the Detour crowd; -1 while off the mesh
     AgentParams params;
     glm::vec3 position{0.0f};  // where an off-mesh agent stands
     std::optional<NavMeshPoint> target;
@@ -29,7 +32,29 @@ struct Agent {
     bool arrived = false;
     float best_remaining = kInfinity;  // closest yet to the end of the path
     float without_headway = 0.0f;      // seconds since it last got closer
+    NavCrowd::Avoidance avoidance = NavCrowd::Avoidance::Full;
 };
+
+// Steering quality by distance from the focus: full within kReducedFrom metres, fewer velocity
+// samples up to kNoneFrom, beyond only separation. An agent changes level once it is kHysteresis
+// past a boundary, so one walking along it does not flip every frame.
+constexpr float kReducedFrom = 30.0f;
+constexpr float kNoneFrom = 80.0f;
+constexpr float kHysteresis = 2.0f;
+constexpr unsigned char kFullSampling = 0;
+constexpr unsigned char kReducedSampling = 1;
+
+NavCrowd::Avoidance avoidance_at(float distance, NavCrowd::Avoidance now) {
+    using A = NavCrowd::Avoidance;
+    const auto bound = [&](float at, bool farther_now) {
+        return at + (farther_now ? -kHysteresis : kHysteresis);
+    };
+    if (distance >= bound(kNoneFrom, now == A::None))
+        return A::None;
+    if (distance >= bound(kReducedFrom, now != A::Full))
+        return A::Reduced;
+    return A::Full;
+}
 
 glm::vec3 to_vec(const float* v) {
     return {v[0], v[1], v[2]};
@@ -47,16 +72,50 @@ struct NavCrowd::Impl {
     std::shared_ptr<NavMeshData> mesh;
     std::unique_ptr<dtCrowd, CrowdFree> crowd;
     int max_agents = 0;
-    std::unordered_map<int, Agent> agents;
-    int next_id = 0;
+    // Dense: entry i holds the ids i, i + max_agents, i + 2 max_agents, ... in turn, so an id
+    // finds its entry by arithmetic and the per-frame passes walk one array.
+    std::vector<Agent> agents;
+    std::vector<std::size_t> free_entries;
+    int count = 0;
+    std::optional<glm::vec3> focus;
 
-    Agent* find(int id) {
-        const auto it = agents.find(id);
-        return it == agents.end() ? nullptr : &it->second;
-    }
     const Agent* find(int id) const {
-        const auto it = agents.find(id);
-        return it == agents.end() ? nullptr : &it->second;
+        if (id < 0)
+            return nullptr;
+        const auto index = static_cast<std::size_t>(id % max_agents);
+        return index < agents.size() && agents[index].id == id ? &agents[index] : nullptr;
+    }
+    Agent* find(int id) { return const_cast<Agent*>(std::as_const(*this).find(id)); }
+
+    // A free entry with a new id, or nullptr when the crowd is full.
+    Agent* take_entry() {
+        std::size_t index = 0;
+        if (!free_entries.empty()) {
+            index = free_entries.back();
+            free_entries.pop_back();
+        } else if (agents.size() < static_cast<std::size_t>(max_agents)) {
+            index = agents.size();
+            agents.emplace_back();
+        } else {
+            return nullptr;
+        }
+        Agent& agent = agents[index];
+        const int generation = agent.generation;
+        agent = Agent{};
+        agent.generation = generation;
+        agent.id = generation * max_agents + static_cast<int>(index);
+        ++count;
+        return &agent;
+    }
+    void free_entry(Agent& agent) {
+        agent.id = NavCrowd::kNoAgent;
+        agent.target.reset();
+        --count;
+        // An entry whose next id would not fit an int is retired, so ids are never reused.
+        if (agent.generation < (std::numeric_limits<int>::max() - max_agents) / max_agents - 1) {
+            ++agent.generation;
+            free_entries.push_back(static_cast<std::size_t>(&agent - agents.data()));
+        }
     }
     const dtCrowdAgent* detour(const Agent& agent) const {
         return agent.slot < 0 ? nullptr : crowd->getAgent(agent.slot);
@@ -75,9 +134,13 @@ struct NavCrowd::Impl {
         out.separationWeight = 2.0f;
         out.updateFlags =
             DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-        if (p.avoid_others)
-            out.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        out.obstacleAvoidanceType = 0;
+        if (p.avoid_others) {
+            out.updateFlags |= DT_CROWD_SEPARATION;
+            if (agent.avoidance != NavCrowd::Avoidance::None)
+                out.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        }
+        out.obstacleAvoidanceType =
+            agent.avoidance == NavCrowd::Avoidance::Full ? kFullSampling : kReducedSampling;
         out.queryFilterType = 0;
         return out;
     }
@@ -209,7 +272,13 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int max_agents, float max_agent_radius)
     avoidance.adaptiveDivs = 7;
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 3;
-    impl_->crowd->setObstacleAvoidanceParams(0, &avoidance);
+    impl_->crowd->setObstacleAvoidanceParams(kFullSampling, &avoidance);
+    // Far from the focus: one ring of five directions refined twice, about a third of the
+    // samples; steering there is seen from afar, if at all.
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 1;
+    avoidance.adaptiveDepth = 2;
+    impl_->crowd->setObstacleAvoidanceParams(kReducedSampling, &avoidance);
 }
 
 NavCrowd::~NavCrowd() = default;
@@ -217,13 +286,12 @@ NavCrowd::NavCrowd(NavCrowd&&) noexcept = default;
 NavCrowd& NavCrowd::operator=(NavCrowd&&) noexcept = default;
 
 int NavCrowd::add_agent(glm::vec3 position, const AgentParams& params) {
-    if (agent_count() >= impl_->max_agents)
+    Agent* agent = impl_->take_entry();
+    if (agent == nullptr)
         return kNoAgent;
-    const int id = impl_->next_id++;
-    Agent& agent = impl_->agents[id];
-    agent.params = params;
-    impl_->place(agent, position);
-    return id;
+    agent->params = params;
+    impl_->place(*agent, position);
+    return agent->id;
 }
 
 void NavCrowd::remove_agent(int id) {
@@ -231,11 +299,11 @@ void NavCrowd::remove_agent(int id) {
     if (agent == nullptr)
         return;
     impl_->unplace(*agent);
-    impl_->agents.erase(id);
+    impl_->free_entry(*agent);
 }
 
 int NavCrowd::agent_count() const {
-    return static_cast<int>(impl_->agents.size());
+    return impl_->count;
 }
 
 bool NavCrowd::set_destination(int id, glm::vec3 target) {
@@ -319,11 +387,51 @@ bool NavCrowd::teleport(int id, glm::vec3 position) {
 void NavCrowd::update(float dt) {
     if (!(dt > 0.0f) || !impl_->crowd)
         return;
+    if (impl_->focus) {
+        for (Agent& agent : impl_->agents) {
+            if (agent.id == kNoAgent || agent.slot < 0)
+                continue;
+            const glm::vec3 at = to_vec(impl_->crowd->getAgent(agent.slot)->npos);
+            const Avoidance level = avoidance_at(glm::distance(at, *impl_->focus), agent.avoidance);
+            if (level != agent.avoidance) {
+                agent.avoidance = level;
+                impl_->apply_params(agent);
+            }
+        }
+    }
     impl_->crowd->update(dt, nullptr);
-    for (auto& [id, agent] : impl_->agents) {
-        if (agent.slot >= 0 && agent.target && !agent.arrived)
+    for (Agent& agent : impl_->agents) {
+        if (agent.id != kNoAgent && agent.slot >= 0 && agent.target && !agent.arrived)
             impl_->check_arrival(agent, dt);
     }
+}
+
+void NavCrowd::set_focus(std::optional<glm::vec3> focus) {
+    const bool had_focus = impl_->focus.has_value();
+    impl_->focus = focus;
+    if (focus || !had_focus)
+        return;
+    for (Agent& agent : impl_->agents) {
+        if (agent.id != kNoAgent && agent.avoidance != Avoidance::Full) {
+            agent.avoidance = Avoidance::Full;
+            impl_->apply_params(agent);
+        }
+    }
+}
+
+NavCrowd::Avoidance NavCrowd::avoidance(int id) const {
+    const Agent* agent = impl_->find(id);
+    if (agent == nullptr || !agent->params.avoid_others)
+        return Avoidance::None;
+    return agent->avoidance;
+}
+
+NavCrowd::AgentMotion NavCrowd::motion(int id) const {
+    const Agent* agent = impl_->find(id);
+    if (agent == nullptr || agent->slot < 0)
+        return {};
+    const dtCrowdAgent& a = *impl_->detour(*agent);
+    return {a.state == DT_CROWDAGENT_STATE_WALKING, to_vec(a.npos), to_vec(a.vel)};
 }
 
 bool NavCrowd::is_on_mesh(int id) const {

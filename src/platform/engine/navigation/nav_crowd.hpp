@@ -54,8 +54,25 @@ public:
     // Moves the agent at once, keeping its destination; false when it lands off the mesh.
     bool teleport(int id, glm::vec3 position);
 
+    // Steering level of detail: with a focus (the player's view), agents beyond 30 m of it
+    // sample fewer velocities when steering around others and beyond 80 m only keep apart
+    // (2 m of hysteresis either way); without one every agent steers at full quality. Levels
+    // are set from the positions at the start of update(), so a run stays the same for a seed.
+    enum class Avoidance { Full, Reduced, None };
+    void set_focus(std::optional<glm::vec3> focus);
+    // None too for an agent that does not avoid others or is unknown.
+    Avoidance avoidance(int id) const;
+
     // Advances every agent by dt seconds (> 0; other values do nothing).
     void update(float dt);
+
+    // Whether the agent walks the mesh, where and how fast, in one look-up (the per-frame pass).
+    struct AgentMotion {
+        bool on_mesh = false;
+        glm::vec3 position{0.0f};
+        glm::vec3 velocity{0.0f};
+    };
+    AgentMotion motion(int id) const;
 
     bool is_on_mesh(int id) const;
     glm::vec3 position(int id) const;

@@ -91,22 +91,38 @@ void NavMeshAgent::push_fields(NavCrowd& crowd) {
 }
 
 void NavMeshAgent::follow(const NavCrowd& crowd, float dt) {
-    if (!crowd.is_on_mesh(id_))
+    const NavCrowd::AgentMotion m = crowd.motion(id_);
+    if (!m.on_mesh)
         return;
     Transform& t = transform();
-    if (update_position)
-        t.set_position(crowd.position(id_));
-    const glm::vec3 v = crowd.velocity(id_);
-    const glm::vec3 ground(v.x, 0.0f, v.z);
-    if (!update_rotation || glm::length(ground) < kTurnSpeed)
-        return;
-    const glm::vec3 f = t.forward();
-    const float current = std::abs(f.x) + std::abs(f.z) > 1e-6f ? heading(f) : 0.0f;
-    // Shortest way round, in (-180, 180].
-    float turn = std::remainder(heading(ground) - current, 360.0f);
-    const float max_turn = std::max(angular_speed, 0.0f) * dt;
-    turn = std::clamp(turn, -max_turn, max_turn);
-    t.set_rotation(glm::angleAxis(glm::radians(current + turn), glm::vec3(0.0f, 1.0f, 0.0f)));
+    // What this agent wrote last holds until something else changes the object; writing the
+    // same again would only mark it changed (and its colliders for a resync).
+    if (t.changed_since(follow_stamp_))
+        wrote_position_ = wrote_heading_ = false;
+    if (update_position && !(wrote_position_ && m.position == written_position_)) {
+        t.set_position(m.position);
+        written_position_ = m.position;
+        wrote_position_ = true;
+    }
+    const glm::vec3 ground(m.velocity.x, 0.0f, m.velocity.z);
+    if (update_rotation && glm::dot(ground, ground) >= kTurnSpeed * kTurnSpeed) {
+        float current = written_heading_;
+        if (!wrote_heading_) {
+            const glm::vec3 f = t.forward();
+            current = std::abs(f.x) + std::abs(f.z) > 1e-6f ? heading(f) : 0.0f;
+        }
+        // Shortest way round, in (-180, 180].
+        float turn = std::remainder(heading(ground) - current, 360.0f);
+        const float max_turn = std::max(angular_speed, 0.0f) * dt;
+        turn = std::clamp(turn, -max_turn, max_turn);
+        if (turn != 0.0f || !wrote_heading_) {
+            written_heading_ = current + turn;
+            wrote_heading_ = true;
+            t.set_rotation(
+                glm::angleAxis(glm::radians(written_heading_), glm::vec3(0.0f, 1.0f, 0.0f)));
+        }
+    }
+    follow_stamp_ = Transform::current_stamp();
 }
 
 bool NavMeshAgent::set_destination(glm::vec3 target) {
@@ -187,6 +203,10 @@ bool NavMeshAgent::has_path() const {
 
 bool NavMeshAgent::path_pending() const {
     return joined() && system_->crowd().path_pending(id_);
+}
+
+NavCrowd::Avoidance NavMeshAgent::avoidance() const {
+    return joined() ? system_->crowd().avoidance(id_) : NavCrowd::Avoidance::None;
 }
 
 }  // namespace kw::engine

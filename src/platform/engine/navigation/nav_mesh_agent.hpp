@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -68,6 +69,8 @@ public:
     glm::vec3 velocity() const;  // metres per second
     bool has_path() const;
     bool path_pending() const;
+    // How well it steers around others, by its distance from the main camera (see NavCrowd).
+    NavCrowd::Avoidance avoidance() const;
 
 protected:
     void on_enable() override;
@@ -94,6 +97,12 @@ private:
     float pushed_acceleration_ = 0.0f;
     float pushed_radius_ = 0.0f;
     bool warned_no_system_ = false;
+    // The pose follow() last wrote, valid while the transform has not changed since.
+    std::uint64_t follow_stamp_ = 0;
+    glm::vec3 written_position_{0.0f};
+    float written_heading_ = 0.0f;
+    bool wrote_position_ = false;
+    bool wrote_heading_ = false;
 };
 
 }  // namespace kw::engine

@@ -112,6 +112,9 @@ void NavigationSystem::frame_step(float dt) {
         if (agent->id_ != NavCrowd::kNoAgent)
             agent->push_fields(crowd_);
     }
+    // Steering is full quality near the player's view and cheaper far from it.
+    const GameObject* view = engine_.find_with_tag("MainCamera");
+    crowd_.set_focus(view != nullptr ? std::optional(view->transform().position()) : std::nullopt);
     crowd_.update(dt);
     // Following only writes transforms, so the list cannot change under the loop.
     for (NavMeshAgent* agent : agents_) {

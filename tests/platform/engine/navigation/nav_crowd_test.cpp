@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/engine/navigation/nav_fixtures.hpp"
 
@@ -219,6 +221,73 @@ TEST(NavCrowd, TeleportKeepsTheDestinationAndRemovedAgentsAreGone) {
     const int third = crowd.add_agent({1, 0, 0}, AgentParams{});
     EXPECT_NE(third, NavCrowd::kNoAgent);
     EXPECT_NE(third, other) << "ids are not reused";
+}
+
+TEST(NavCrowd, IdsOfRemovedAgentsStayDeadWhileTheirPlacesAreReused) {
+    const NavMesh mesh = open_floor(20.0f);
+    NavCrowd crowd(mesh, 2);
+    const int keeper = crowd.add_agent({-5, 0, 0}, AgentParams{});
+    std::vector<int> gone;
+    for (int i = 0; i < 50; ++i) {
+        const int id = crowd.add_agent({static_cast<float>(i % 5), 0, 3}, AgentParams{});
+        ASSERT_NE(id, NavCrowd::kNoAgent) << "round " << i;
+        for (int old : gone)
+            ASSERT_NE(id, old) << "round " << i;
+        EXPECT_EQ(crowd.agent_count(), 2);
+        crowd.remove_agent(id);
+        gone.push_back(id);
+    }
+    const int live = crowd.add_agent({5, 0, 0}, AgentParams{});
+    for (int old : gone) {
+        EXPECT_FALSE(crowd.is_on_mesh(old));
+        EXPECT_FALSE(crowd.set_destination(old, {0, 0, 0}));
+        crowd.remove_agent(old);  // must not take the live agent in its place
+    }
+    EXPECT_EQ(crowd.agent_count(), 2);
+    EXPECT_TRUE(crowd.is_on_mesh(live));
+    EXPECT_TRUE(crowd.is_on_mesh(keeper));
+    EXPECT_NEAR(crowd.position(live).x, 5.0f, 0.3f);
+}
+
+TEST(NavCrowd, SteeringQualityFallsWithDistanceFromTheFocusWithHysteresis) {
+    const NavMesh mesh = open_floor(200.0f);
+    NavCrowd crowd(mesh);
+    using A = NavCrowd::Avoidance;
+    const int near = crowd.add_agent({10, 0, 0}, AgentParams{});
+    const int mid = crowd.add_agent({50, 0, 0}, AgentParams{});
+    const int far = crowd.add_agent({95, 0, 0}, AgentParams{});
+    AgentParams solo;
+    solo.avoid_others = false;
+    const int loner = crowd.add_agent({5, 0, 0}, solo);
+    const auto levels = [&] {
+        return std::vector<A>{crowd.avoidance(near), crowd.avoidance(mid), crowd.avoidance(far),
+                              crowd.avoidance(loner)};
+    };
+    crowd.update(kStep);
+    EXPECT_EQ(levels(), (std::vector<A>{A::Full, A::Full, A::Full, A::None})) << "no focus";
+
+    // The agents stand still; the focus moves along x, the boundaries are 30 m and 80 m.
+    struct Step {
+        float focus_x;
+        std::vector<A> expected;
+        const char* what;
+    };
+    const std::vector<Step> steps = {
+        {0, {A::Full, A::Reduced, A::None, A::None}, "10, 50 and 95 m away"},
+        {19, {A::Full, A::Reduced, A::Reduced, A::None}, "mid at 31 m, far back within 78 m"},
+        {23, {A::Full, A::Full, A::Reduced, A::None}, "mid within 28 m"},
+        {19, {A::Full, A::Full, A::Reduced, A::None}, "mid at 31 m stays full until 32 m"},
+        {12, {A::Full, A::Reduced, A::None, A::None}, "mid at 38 m, far at 83 m"},
+        {-21, {A::Full, A::Reduced, A::None, A::None}, "near at 31 m"},
+        {-23, {A::Reduced, A::Reduced, A::None, A::None}, "near at 33 m"},
+    };
+    for (const Step& s : steps) {
+        crowd.set_focus(glm::vec3(s.focus_x, 0, 0));
+        crowd.update(kStep);
+        EXPECT_EQ(levels(), s.expected) << s.what;
+    }
+    crowd.set_focus(std::nullopt);
+    EXPECT_EQ(levels(), (std::vector<A>{A::Full, A::Full, A::Full, A::None})) << "focus gone";
 }
 
 }  // namespace

@@ -160,5 +160,19 @@ TEST_F(NavigationSystemScene, ReloadedSceneGivesItsAgentsTheNewMesh) {
     EXPECT_FALSE(agent("Stray").is_on_nav_mesh());
 }
 
+TEST_F(NavigationSystemScene, AgentsSteerAtFullQualityNearTheMainCameraOnly) {
+    load("walled_floor.json");
+    run(kStep);
+    EXPECT_EQ(agent("Soldier").avoidance(), NavCrowd::Avoidance::Full) << "no camera";
+    GameObject& view = engine.create_object("View");
+    view.set_tag("MainCamera");
+    view.transform().set_position({100, 20, 0});
+    run(kStep);
+    EXPECT_EQ(agent("Soldier").avoidance(), NavCrowd::Avoidance::None) << "105 m away";
+    view.transform().set_position({0, 20, 0});
+    run(kStep);
+    EXPECT_EQ(agent("Soldier").avoidance(), NavCrowd::Avoidance::Full) << "on a roof above it";
+}
+
 }  // namespace
 }  // namespace kw::engine::testing
