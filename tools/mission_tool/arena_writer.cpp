@@ -13,12 +13,15 @@ using Json = nlohmann::ordered_json;
 
 // Beyond the cities' ground, so that neither ever shows in the other.
 constexpr double kCentreZ = 270.0;
-constexpr double kHalf = 35.0;
+// A long yard: the hunters come from its two ends, the player starts near the middle, so
+// every batch crosses open ground in sight before it is close.
+constexpr double kHalfX = 35.0;
+constexpr double kHalfZ = 55.0;
 constexpr double kWallHeight = 4.0;
 constexpr double kWallThickness = 1.0;
 constexpr int kSceneryLayer = 10;
 constexpr double kSpawnInset = 6.0;
-constexpr double kStartInset = 8.0;
+constexpr double kStartOffset = 12.0;
 
 double tidy(double v) {
     return std::round(v * 20) / 20;
@@ -48,23 +51,25 @@ struct Spot {
 };
 
 Json scenery(const std::vector<Spot>& keep_clear) {
-    const double span = 2 * kHalf;
+    const double span_x = 2 * kHalfX;
+    const double span_z = 2 * kHalfZ;
     const double wall_y = kWallHeight / 2;
-    Json boxes = Json::array({box("Floor", 0, -0.5, kCentreZ, span, 1, span, "Walkable", "Ground"),
-                              box("Wall N", 0, wall_y, kCentreZ + kHalf, span, kWallHeight,
-                                  kWallThickness, "Obstacle", "Building"),
-                              box("Wall S", 0, wall_y, kCentreZ - kHalf, span, kWallHeight,
-                                  kWallThickness, "Obstacle", "Building"),
-                              box("Wall E", kHalf, wall_y, kCentreZ, kWallThickness, kWallHeight,
-                                  span, "Obstacle", "Building"),
-                              box("Wall W", -kHalf, wall_y, kCentreZ, kWallThickness, kWallHeight,
-                                  span, "Obstacle", "Building")});
+    Json boxes =
+        Json::array({box("Floor", 0, -0.5, kCentreZ, span_x, 1, span_z, "Walkable", "Ground"),
+                     box("Wall N", 0, wall_y, kCentreZ + kHalfZ, span_x, kWallHeight,
+                         kWallThickness, "Obstacle", "Building"),
+                     box("Wall S", 0, wall_y, kCentreZ - kHalfZ, span_x, kWallHeight,
+                         kWallThickness, "Obstacle", "Building"),
+                     box("Wall E", kHalfX, wall_y, kCentreZ, kWallThickness, kWallHeight, span_z,
+                         "Obstacle", "Building"),
+                     box("Wall W", -kHalfX, wall_y, kCentreZ, kWallThickness, kWallHeight, span_z,
+                         "Obstacle", "Building")});
     // Cover on a loose grid: crates and low walls the hunters come round and the player hides
     // behind, never on a start or spawn point.
     level_tool::Random random(3303);
     int count = 0;
     for (double gx = -24; gx <= 24; gx += 12) {
-        for (double gz = -24; gz <= 24; gz += 12) {
+        for (double gz = -48; gz <= 48; gz += 12) {
             const double x = gx + random.between(-2.0, 2.0);
             const double z = kCentreZ + gz + random.between(-2.0, 2.0);
             bool clear = true;
@@ -88,11 +93,11 @@ Json scenery(const std::vector<Spot>& keep_clear) {
 }  // namespace
 
 std::string write_arena() {
-    const double s = kHalf - kSpawnInset;
+    const double sx = kHalfX - kSpawnInset;
+    const double sz = kHalfZ - kSpawnInset;
     const std::vector<Spot> spawns = {
-        {-s, kCentreZ - s}, {s, kCentreZ - s}, {s, kCentreZ + s}, {-s, kCentreZ + s}};
-    const std::vector<Spot> starts = {{0, kCentreZ - kHalf + kStartInset},
-                                      {0, kCentreZ + kHalf - kStartInset}};
+        {-sx, kCentreZ - sz}, {sx, kCentreZ - sz}, {sx, kCentreZ + sz}, {-sx, kCentreZ + sz}};
+    const std::vector<Spot> starts = {{0, kCentreZ - kStartOffset}, {0, kCentreZ + kStartOffset}};
     std::vector<Spot> keep_clear = spawns;
     keep_clear.insert(keep_clear.end(), starts.begin(), starts.end());
 
