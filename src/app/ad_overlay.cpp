@@ -26,6 +26,7 @@ constexpr ImU32 kShade = IM_COL32(8, 10, 14, 248);
 constexpr ImU32 kBanner = IM_COL32(236, 232, 220, 255);
 constexpr ImU32 kBannerText = IM_COL32(40, 40, 40, 255);
 constexpr ImU32 kText = IM_COL32(235, 235, 235, 255);
+constexpr ImU32 kHint = IM_COL32(170, 176, 186, 255);
 constexpr ImU32 kControl = IM_COL32(70, 74, 82, 255);
 constexpr ImU32 kControlHover = IM_COL32(100, 106, 118, 255);
 
@@ -143,6 +144,11 @@ void full_screen(ImDrawList& list, const window::UiFonts& fonts, glm::vec2 size,
                         std::to_string(static_cast<int>(std::ceil(network.seconds_left()))) + " s";
     centred_text(list, fonts.pick(line, false), line, {middle.x, middle.y + 30 * scale}, kText,
                  countdown);
+    if (ad.kind == sdk::FullScreenAd::Kind::rewarded_video && !ad.played) {
+        const float hint = 20.0f * scale;
+        centred_text(list, fonts.pick(hint, false), hint, {middle.x, middle.y + 72 * scale}, kHint,
+                     "Watch to the end for your reward");
+    }
     if (!screen.control)
         return;
     const Control& control = *screen.control;

@@ -13,6 +13,8 @@ namespace kw::sdk {
 
 // A full-screen ad on show, as the viewer sees it; the window draws it as an overlay.
 struct FullScreenAd {
+    // A video is one shown with nothing to earn; a rewarded video reports whether it was
+    // watched to the end.
     enum class Kind { interstitial, rewarded_video, video };
     Kind kind = Kind::interstitial;
     // Unscaled time when it opened, and how long it plays, in seconds.

@@ -38,12 +38,15 @@ void SecondAds::show(ShowOptions options) {
         report(std::move(options.resultCallback), ShowResult::Failed);
         return;
     }
+    // A show that reports its result is the rewarded kind: the viewer is told so.
+    const auto kind =
+        options.resultCallback ? FullScreenAd::Kind::rewarded_video : FullScreenAd::Kind::video;
     auto closed = [this, callback = options.resultCallback](bool finished) {
         load(std::string(kDefaultPlacement));
         if (callback)
             callback(finished ? ShowResult::Finished : ShowResult::Skipped);
     };
-    if (!open_full_screen(FullScreenAd::Kind::video, timing().video_length, true,
+    if (!open_full_screen(kind, timing().video_length, true,
                           {nullptr, nullptr, std::move(closed)})) {
         report(std::move(options.resultCallback), ShowResult::Failed);
         return;
