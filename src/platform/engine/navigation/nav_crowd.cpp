@@ -273,11 +273,9 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int max_agents, float max_agent_radius)
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 3;
     impl_->crowd->setObstacleAvoidanceParams(kFullSampling, &avoidance);
-    // Far from the focus: one ring of five directions refined twice, about a third of the
+    // Far from the focus: the same directions on one ring instead of two, about half the
     // samples; steering there is seen from afar, if at all.
-    avoidance.adaptiveDivs = 5;
     avoidance.adaptiveRings = 1;
-    avoidance.adaptiveDepth = 2;
     impl_->crowd->setObstacleAvoidanceParams(kReducedSampling, &avoidance);
 }
 
