@@ -24,9 +24,8 @@ void Autopilot::before_frame(engine::Engine& engine) {
 }
 
 void Autopilot::after_frame(engine::Engine& engine) {
-    // The end panels stop time: a frame still playing has nothing to read.
-    if (campaign_ && engine.time().time_scale <= 0.0f)
-        campaign_->observe(engine, Screen(engine));
+    if (campaign_)
+        campaign_->observe(engine);
 }
 
 }  // namespace kw::autopilot
