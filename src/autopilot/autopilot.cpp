@@ -5,9 +5,9 @@
 
 namespace kw::autopilot {
 
-Autopilot::Autopilot(std::uint64_t seed, bool campaign) : player_(seed) {
+Autopilot::Autopilot(std::uint64_t seed, bool campaign, int first_level) : player_(seed) {
     if (campaign)
-        campaign_.emplace();
+        campaign_.emplace(first_level);
 }
 
 void Autopilot::before_frame(engine::Engine& engine) {
