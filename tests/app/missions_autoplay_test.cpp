@@ -13,14 +13,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The shipped missions played end to end by the bot, headless. A run in the sanitizer build is
-// several times slower, so there only the first mission and the wave mode are played.
-#ifdef KESTREL_SANITIZED
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 struct ProgramRun {
     int code = 0;
     std::string out;
