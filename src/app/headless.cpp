@@ -49,10 +49,12 @@ std::string mission_summary(engine::Engine& e, int kill_target) {
 // The mission's completion or failure panel is up: with the bot at the controls and no
 // campaign to go on with, there is nothing more to play.
 bool mission_over(const engine::Engine& e) {
-    if (state::flags.lvlcom)
-        return true;
-    const engine::GameObject* panel = e.find_path("Canvas/FailPanel");
-    return panel != nullptr && panel->active_in_hierarchy();
+    for (const char* path : {"Canvas/CompletePanel", "Canvas/FailPanel"}) {
+        const engine::GameObject* panel = e.find_path(path);
+        if (panel != nullptr && panel->active_in_hierarchy())
+            return true;
+    }
+    return false;
 }
 
 std::string seconds_text(double seconds) {
