@@ -46,6 +46,17 @@ std::string mission_summary(engine::Engine& e, int kill_target) {
     return summary;
 }
 
+// The mission's completion or failure panel is up: with the bot at the controls and no
+// campaign to go on with, there is nothing more to play.
+bool mission_over(const engine::Engine& e) {
+    for (const char* path : {"Canvas/CompletePanel", "Canvas/FailPanel"}) {
+        const engine::GameObject* panel = e.find_path(path);
+        if (panel != nullptr && panel->active_in_hierarchy())
+            return true;
+    }
+    return false;
+}
+
 std::string seconds_text(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", seconds);
@@ -55,6 +66,7 @@ std::string seconds_text(double seconds) {
 // One line per level the campaign played, then why it stopped, if it stopped early.
 void print_campaign(const autopilot::Campaign& campaign, std::ostream& out) {
     int completed = 0;
+    int missions = 0;
     for (const autopilot::LevelRecord& r : campaign.records()) {
         out << "Campaign: ";
         if (r.level == autopilot::Campaign::kWaveLevel)
@@ -63,11 +75,14 @@ void print_campaign(const autopilot::Campaign& campaign, std::ostream& out) {
             out << "level " << r.level << ' ' << r.outcome;
         out << ", " << seconds_text(r.game_seconds) << " game seconds, " << r.attempts
             << (r.attempts == 1 ? " attempt\n" : " attempts\n");
-        completed += r.outcome == "completed" ? 1 : 0;
+        if (r.level != autopilot::Campaign::kWaveLevel) {
+            ++missions;
+            completed += r.outcome == "completed" ? 1 : 0;
+        }
     }
     if (!campaign.stopped().empty())
         out << "Campaign stopped: " << campaign.stopped() << '\n';
-    out << "Campaign: " << completed << " of 20 levels completed\n";
+    out << "Campaign: " << completed << " of " << missions << " missions completed\n";
 }
 
 }  // namespace
@@ -94,7 +109,11 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
                                            : kDefaultFrames;
     std::optional<autopilot::Autopilot> bot;
     if (options.autoplay)
-        bot.emplace(options.seed, options.campaign);
+        bot.emplace(options.seed, options.campaign, options.level.value_or(1));
+    // A campaign starts on the menu, whatever level it starts from.
+    Options start = options;
+    if (options.campaign)
+        start.level.reset();
     std::unique_ptr<engine::Engine> engine;
     int code = 0;
     try {
@@ -103,7 +122,7 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
         auto* render = engine->system<engine::RenderSystem>();
         if (options.debug_draw && render != nullptr)
             render->set_debug_draw(true);
-        engine->load_scene_now(prepare_start(options, engine->build_list().name_at(0)));
+        engine->load_scene_now(prepare_start(start, engine->build_list().name_at(0)));
         auto presses = options.presses;
         // When the player's body died, for the summary of a scene that is not a mission.
         std::optional<double> player_died;
@@ -111,7 +130,9 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
         // As the mission's set-up leaves it: after the first frame of each scene.
         bool first_frame_of_scene = true;
         long ran = 0;
-        for (; ran < frames && !engine->quit_requested() && !(bot && bot->finished()); ++ran) {
+        for (; ran < frames && !engine->quit_requested() && !(bot && bot->finished()) &&
+               !(bot && !options.campaign && mission_over(*engine));
+             ++ran) {
             // A press is a click of this frame, handled where the window's clicks are. One per
             // frame, in the order given: game time stands still while paused, so "pause, then
             // resume" at one time must still come in two frames.

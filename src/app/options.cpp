@@ -168,8 +168,9 @@ const char* usage() {
            "  --autoplay          the player bot plays through the mouse and keys (headless or\n"
            "                      in the window, where a person can watch)\n"
            "  --campaign          with --autoplay: from the menu, levels 1 to 20 in order, then\n"
-           "                      the wave mode; the summary lists each level (headless: runs\n"
-           "                      until the campaign ends unless --frames or --seconds say)\n"
+           "                      the wave mode (from --level N on, when given); the summary\n"
+           "                      lists each level (headless: runs until the campaign ends\n"
+           "                      unless --frames or --seconds say)\n"
            "  --seed S            seed of the game's random numbers (default 1)\n"
            "  --debug-draw        draw the debug shapes and the soldiers' perception overlay\n"
            "  --save PATH         progress store file (default:\n"
@@ -367,8 +368,10 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
         return OptionError{"--frames and --seconds exclude each other"};
     if (o.campaign && !o.autoplay)
         return OptionError{"--campaign needs --autoplay (the bot plays the campaign)"};
-    if (o.campaign && (o.level || !o.scene.empty()))
-        return OptionError{"--campaign starts on the menu: no --level or --scene"};
+    if (o.campaign && !o.scene.empty())
+        return OptionError{"--campaign starts on the menu: no --scene"};
+    if (o.campaign && o.level && !((*o.level >= 1 && *o.level <= 20) || *o.level == 22))
+        return OptionError{"--campaign --level: expected a level to start from, 1-20 or 22"};
     if (o.headless && (o.screenshot || o.size || !o.clicks.empty() || !o.holds.empty())) {
         return OptionError{
             "--screenshot, --size, --click and --hold need the window (no --headless)"};

@@ -89,7 +89,11 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
         if ((!options.frames && !options.seconds) || !options.clicks.empty())
             let_the_viewer_close_ads(*engine);
         front.set_overlay(ad_overlay(*engine));
-        engine->load_scene_now(start_scene(*engine, options));
+        // A campaign starts on the menu, whatever level it starts from.
+        Options start = options;
+        if (options.campaign)
+            start.level.reset();
+        engine->load_scene_now(start_scene(*engine, start));
 
         const bool timed = options.frames || options.seconds;
         const long frames = options.frames    ? *options.frames
@@ -98,7 +102,7 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
         // The bot drives the same input the window fills; a person can watch it play.
         std::optional<autopilot::Autopilot> bot;
         if (options.autoplay)
-            bot.emplace(options.seed, options.campaign);
+            bot.emplace(options.seed, options.campaign, options.level.value_or(1));
         auto clicks = options.clicks;
         auto holds = options.holds;
         FieldOfView fov;

@@ -5,9 +5,9 @@
 
 namespace kw::autopilot {
 
-Autopilot::Autopilot(std::uint64_t seed, bool campaign) : player_(seed) {
+Autopilot::Autopilot(std::uint64_t seed, bool campaign, int first_level) : player_(seed) {
     if (campaign)
-        campaign_.emplace();
+        campaign_.emplace(first_level);
 }
 
 void Autopilot::before_frame(engine::Engine& engine) {
@@ -24,9 +24,8 @@ void Autopilot::before_frame(engine::Engine& engine) {
 }
 
 void Autopilot::after_frame(engine::Engine& engine) {
-    // The end panels stop time: a frame still playing has nothing to read.
-    if (campaign_ && engine.time().time_scale <= 0.0f)
-        campaign_->observe(engine, Screen(engine));
+    if (campaign_)
+        campaign_->observe(engine);
 }
 
 }  // namespace kw::autopilot

@@ -1,7 +1,6 @@
 #include "autopilot/player_bot.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -67,15 +66,6 @@ float degrees_per_unit(const engine::GameObject& body, const Eye& eye) {
     if (sights != nullptr && sights->default_fov() > 0.0f)
         scale = std::min(1.0f, eye.vertical_fov / sights->default_fov());
     return look->sensitivity_x * scale;
-}
-
-std::optional<int> number_in(const std::string& text) {
-    const auto digit = text.find_first_of("0123456789");
-    if (digit == std::string::npos)
-        return std::nullopt;
-    int value = 0;
-    std::from_chars(text.data() + digit, text.data() + text.size(), value);
-    return value;
 }
 
 }  // namespace
@@ -318,8 +308,7 @@ void PlayerBot::use_medic_kit(engine::Engine& engine, const Screen& screen) {
         return;
     last_medic_ = now;
     const auto health = screen.slider("Controls/Health");
-    const auto kits_label = screen.label("Medic/Count");
-    const auto kits = kits_label ? number_in(*kits_label) : std::nullopt;
+    const auto kits = screen.number("Medic/Count");
     if (!health || !kits || *kits <= 0 || *health >= kHurt)
         return;
     if (const auto button = screen.button("Controls/Medic")) {

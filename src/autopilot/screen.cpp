@@ -59,6 +59,21 @@ std::optional<std::string> Screen::label(std::string_view name) const {
     return std::nullopt;
 }
 
+std::optional<long> Screen::number(std::string_view name) const {
+    const auto text = label(name);
+    if (!text)
+        return std::nullopt;
+    const auto digit = text->find_first_of("0123456789");
+    if (digit == std::string::npos)
+        return std::nullopt;
+    long value = 0;
+    const auto [end, ec] =
+        std::from_chars(text->data() + digit, text->data() + text->size(), value);
+    if (ec != std::errc())
+        return std::nullopt;
+    return value;
+}
+
 std::optional<float> Screen::slider(std::string_view name) const {
     read();
     for (std::size_t i = 0; i < elements_.size(); ++i) {

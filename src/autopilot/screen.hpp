@@ -29,6 +29,8 @@ public:
     bool shown(std::string_view name) const;
     // The text of the label named so.
     std::optional<std::string> label(std::string_view name) const;
+    // The whole number a label named so shows ("12", "Kits 3"), the first digits in it.
+    std::optional<long> number(std::string_view name) const;
     // How full the slider named so is, 0..1.
     std::optional<float> slider(std::string_view name) const;
     // The number after `prefix` in a label that reads "<prefix><number>" ("Wave 3").

@@ -13,14 +13,17 @@
 namespace kw::autopilot {
 namespace {
 
-constexpr int kDirections = 12;
-constexpr float kDistances[] = {9.0f, 6.0f, 3.5f};
-constexpr float kProbeStep = 0.75f;
+constexpr int kDirections = 16;
+// The farthest walk, and the shortest worth taking, metres.
+constexpr float kReach = 14.0f;
+constexpr float kShortest = 1.5f;
+constexpr float kProbeStep = 0.5f;
 constexpr float kFloorProbe = 4.0f;
 // The floor may rise or fall this much along the way (a kerb, a roof's edge strip).
 constexpr float kFloorTolerance = 0.45f;
-// Clearance from walls at the end of the walk.
-constexpr float kWallMargin = 0.8f;
+// Clearance from a wall, and from where the floor ends, at the end of the walk.
+constexpr float kWallMargin = 0.7f;
+constexpr float kEdgeMargin = 0.6f;
 
 struct Probe {
     engine::PhysicsSystem& physics;
@@ -58,29 +61,28 @@ std::optional<glm::vec3> next_vantage(engine::Engine& engine, const engine::Game
     for (int i = 0; i < kDirections; ++i) {
         const float yaw = glm::radians(turn + 360.0f * static_cast<float>(i) / kDirections);
         const glm::vec3 dir{std::sin(yaw), 0.0f, std::cos(yaw)};
-        for (float distance : kDistances) {
-            const float reach = distance + kWallMargin;
-            if (probe.hit(origin + glm::vec3(0, 0.4f, 0), dir, reach) ||
-                probe.hit(origin + glm::vec3(0, -0.5f, 0), dir, reach))
-                continue;
-            bool floor = true;
-            for (float along = kProbeStep; along <= distance + 1e-3f && floor;
-                 along += kProbeStep) {
-                const auto below = probe.floor_below(origin + dir * along);
-                floor = below && std::abs(*below - *floor_here) <= kFloorTolerance;
-            }
-            if (!floor)
-                continue;
-            const glm::vec3 point = origin + dir * distance;
-            float score = std::numeric_limits<float>::max();
-            for (const glm::vec3& seen : visited)
-                score = std::min(score, glm::distance(seen, point));
-            score += random.range(0.0f, 0.5f);
-            if (score > best_score) {
-                best_score = score;
-                best = point;
-            }
-            break;
+        // As far as the way is open and the floor runs on, short of the wall or the edge.
+        const float open =
+            std::min({probe.hit(origin + glm::vec3(0, 0.4f, 0), dir, kReach).value_or(kReach),
+                      probe.hit(origin + glm::vec3(0, -0.5f, 0), dir, kReach).value_or(kReach)});
+        float floor_runs = 0.0f;
+        for (float along = kProbeStep; along <= open; along += kProbeStep) {
+            const auto below = probe.floor_below(origin + dir * along);
+            if (!below || std::abs(*below - *floor_here) > kFloorTolerance)
+                break;
+            floor_runs = along;
+        }
+        const float distance = std::min(open - kWallMargin, floor_runs - kEdgeMargin);
+        if (distance < kShortest)
+            continue;
+        const glm::vec3 point = origin + dir * distance;
+        float score = std::numeric_limits<float>::max();
+        for (const glm::vec3& seen : visited)
+            score = std::min(score, glm::distance(seen, point));
+        score = std::min(score, kReach) + random.range(0.0f, 1.0f);
+        if (score > best_score) {
+            best_score = score;
+            best = point;
         }
     }
     return best;

@@ -99,8 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--hold", "Banana@1"}, "'Banana' is neither a key"},
                       BadLine{{"--hold", "MouseRight"}, "expected NAME@SECONDS"},
                       BadLine{{"--headless", "--campaign"}, "--campaign needs --autoplay"},
-                      BadLine{{"--headless", "--autoplay", "--campaign", "--level", "3"},
+                      BadLine{{"--headless", "--autoplay", "--campaign", "--scene", "UIScene"},
                               "--campaign starts on the menu"},
+                      BadLine{{"--headless", "--autoplay", "--campaign", "--level", "21"},
+                              "expected a level to start from"},
                       BadLine{{"--headless", "--screenshot", "a.png"}, "need the window"}));
 
 TEST_F(Program, VersionPrintsTheProgramAndItsVersion) {
