@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Cities, CityStreets, ::testing::Values(1, 11),
                              return "FromLevel" + std::to_string(param.param);
                          });
 
-TEST(WaveArenaContent, HuntersSpawnOnTheMeshAndReachBothStartPoints) {
+TEST(WaveArenaContent, HuntersSpawnOnTheMeshAndReachBothStartsAndTheMedicBoxesAreInReach) {
     LoadedLevel loaded(kWaveMode);
     std::vector<glm::vec3> starts;
     for (const char* path :
@@ -244,6 +244,18 @@ TEST(WaveArenaContent, HuntersSpawnOnTheMeshAndReachBothStartPoints) {
         EXPECT_TRUE(loaded.on_mesh(spawn->position()));
         for (const glm::vec3& start : starts)
             EXPECT_TRUE(loaded.reaches(spawn->position(), start));
+    }
+
+    // The medic pick-ups show with the arena, on its floor within a walk of both starts.
+    auto* medics = loaded.game->find_path("WaveSystem/Arena/Medics");
+    ASSERT_NE(medics, nullptr);
+    ASSERT_GE(medics->transform().child_count(), 1);
+    for (engine::Transform* medic : medics->transform().children()) {
+        SCOPED_TRACE(medic->game_object().path());
+        EXPECT_TRUE(medic->game_object().active_in_hierarchy());
+        const glm::vec3 floor = medic->position() - glm::vec3(0.0f, medic->position().y, 0.0f);
+        for (const glm::vec3& start : starts)
+            EXPECT_TRUE(loaded.reaches(start, floor));
     }
 
     auto* waves = loaded.game->find_object_of_type<mission::WaveSystem>();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "level_tool/random.hpp"
+#include "mission_tool/medic_box.hpp"
 
 namespace kw::mission_tool {
 namespace {
@@ -22,6 +23,7 @@ constexpr double kWallThickness = 1.0;
 constexpr int kSceneryLayer = 10;
 constexpr double kSpawnInset = 6.0;
 constexpr double kStartOffset = 12.0;
+constexpr double kMedicAside = 7.0;
 
 double tidy(double v) {
     return std::round(v * 20) / 20;
@@ -98,8 +100,11 @@ std::string write_arena() {
     const std::vector<Spot> spawns = {
         {-sx, kCentreZ - sz}, {sx, kCentreZ - sz}, {sx, kCentreZ + sz}, {-sx, kCentreZ + sz}};
     const std::vector<Spot> starts = {{0, kCentreZ - kStartOffset}, {0, kCentreZ + kStartOffset}};
+    // Between the two starts, one to each side: in reach from either.
+    const std::vector<Spot> medics = {{-kMedicAside, kCentreZ}, {kMedicAside, kCentreZ}};
     std::vector<Spot> keep_clear = spawns;
     keep_clear.insert(keep_clear.end(), starts.begin(), starts.end());
+    keep_clear.insert(keep_clear.end(), medics.begin(), medics.end());
 
     Json spawn_points = Json::array();
     for (std::size_t i = 0; i < spawns.size(); ++i)
@@ -107,11 +112,17 @@ std::string write_arena() {
     Json start_points = Json::array();
     for (std::size_t i = 0; i < starts.size(); ++i)
         start_points.push_back(point("Start" + std::to_string(i + 1), starts[i].x, 1, starts[i].z));
+    Json medic_boxes = Json::array();
+    for (std::size_t i = 0; i < medics.size(); ++i) {
+        medic_boxes.push_back(
+            medic_box("Medic" + std::to_string(i + 1), {medics[i].x, kMedicHalf, medics[i].z}));
+    }
     const Json root = {
         {"name", "WaveArena"},
         {"children", Json::array({scenery(keep_clear),
                                   {{"name", "StartPoints"}, {"children", start_points}},
-                                  {{"name", "SpawnPoints"}, {"children", spawn_points}}})}};
+                                  {{"name", "SpawnPoints"}, {"children", spawn_points}},
+                                  {{"name", "Medics"}, {"children", medic_boxes}}})}};
     return root.dump(1) + "\n";
 }
 

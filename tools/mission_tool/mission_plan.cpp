@@ -7,6 +7,7 @@
 
 #include "level_tool/random.hpp"
 #include "mission/kill_target.hpp"
+#include "mission_tool/medic_box.hpp"
 
 namespace kw::mission_tool {
 namespace {
@@ -28,7 +29,6 @@ constexpr double kWalkMargin = 1.0;
 constexpr double kSpacing = 4.5;
 constexpr double kCityEdge = 92.0;
 constexpr double kGridStep = 2.0;
-constexpr double kMedicHalf = 0.25;
 
 const std::vector<std::string> kPostTemplates = {"Guard_Rifleman", "Guard_Sentry",
                                                  "Guard_Animated"};

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "mission_tool/medic_box.hpp"
+
 namespace kw::mission_tool {
 namespace {
 
@@ -48,19 +50,8 @@ Json mission(const MissionPlan& plan) {
                           {"children", points}});
     }
     Json medics = Json::array();
-    for (std::size_t m = 0; m < plan.medics.size(); ++m) {
-        const Json size = Json::array({0.5, 0.5, 0.5});
-        medics.push_back(
-            {{"name", "Medic" + std::to_string(m + 1)},
-             {"tag", "MedicBox"},
-             {"position", vec(plan.medics[m])},
-             {"components",
-              Json::array({{{"type", "BoxCollider"}, {"size", size}, {"is_trigger", true}},
-                           {{"type", "MeshRenderer"},
-                            {"shape", "Box"},
-                            {"size", size},
-                            {"materials", "Medic"}}})}});
-    }
+    for (std::size_t m = 0; m < plan.medics.size(); ++m)
+        medics.push_back(medic_box("Medic" + std::to_string(m + 1), plan.medics[m]));
     return {
         {"name", "Mission" + std::to_string(plan.level)},
         {"active", false},
