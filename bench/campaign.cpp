@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "app/game_setup.hpp"
 #include "autopilot/autopilot.hpp"
@@ -30,10 +31,15 @@ void BM_Campaign(benchmark::State& state) {
         kw::autopilot::Autopilot bot(1, true);
         state.ResumeTiming();
 
+        // Frames that load a scene (the mission's with its navigation mesh) apart from play.
         double slowest = 0.0;
+        double slowest_play = 0.0;
+        double loading = 0.0;
         double wall = 0.0;
         long frames = 0;
         for (; frames < kMaxFrames && !bot.finished(); ++frames) {
+            const double loaded_at = engine->time().level_load_time;
+            const std::string scene = engine->scene_name();
             const auto start = std::chrono::steady_clock::now();
             bot.before_frame(*engine);
             engine->frame(kFrame);
@@ -42,6 +48,10 @@ void BM_Campaign(benchmark::State& state) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             slowest = std::max(slowest, took);
             wall += took;
+            if (engine->scene_name() != scene || engine->time().level_load_time != loaded_at)
+                loading += took;
+            else
+                slowest_play = std::max(slowest_play, took);
         }
         int completed = 0;
         int wave = 0;
@@ -53,6 +63,8 @@ void BM_Campaign(benchmark::State& state) {
         state.counters["game_seconds"] = game;
         state.counters["game_s_per_wall_s"] = game / wall;
         state.counters["slowest_frame_ms"] = slowest * 1000.0;
+        state.counters["slowest_play_frame_ms"] = slowest_play * 1000.0;
+        state.counters["loading_s"] = loading;
         state.counters["frames"] = static_cast<double>(frames);
         state.counters["levels_completed"] = completed;
         state.counters["wave"] = wave;

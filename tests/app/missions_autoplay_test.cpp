@@ -13,6 +13,14 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// The shipped missions played end to end by the bot, headless. A run in the sanitizer build is
+// several times slower, so there only the first mission is played to its end.
+#ifdef KESTREL_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct ProgramRun {
     int code = 0;
     std::string out;
@@ -41,6 +49,21 @@ double number_after(const std::string& text, const std::string& what) {
 }
 
 class Mission : public ::testing::TestWithParam<int> {};
+
+TEST_P(Mission, TheBotCompletesItWithinTenMinutesOfGameTime) {
+    const int level = GetParam();
+    if (kSanitized && level != 1)
+        GTEST_SKIP() << "long runs only in the normal build";
+    const std::string level_text = std::to_string(level);
+    const ProgramRun r = run({"--headless", "--level", level_text, "--autoplay", "--seed", "1",
+                              "--seconds", "600", "--save", fresh_save("bot_" + level_text)});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string summary = r.out.substr(r.out.rfind("Summary:"));
+    EXPECT_THAT(summary, HasSubstr("outcome completed"));
+    // One bullet may drop two soldiers in a line: at least the mission's kills.
+    EXPECT_GE(number_after(summary, "kills"), mission::KillTarget(level));
+    EXPECT_LE(number_after(summary, "game seconds"), 600.0);
+}
 
 // Nothing completes a mission by itself: left alone, the player is killed or the soldiers
 // keep their posts.
@@ -81,6 +104,36 @@ TEST(WaveMode, TheBotReachesTheThirdWave) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_GE(number_after(r.out, "Campaign: wave mode failed, wave"), 3.0) << r.out;
     EXPECT_GE(stored(store_dump(save), "medic"), 0);
+}
+
+// The whole game through the menu on one save: twenty missions completed in order, the wave
+// mode played, and the store holds the progress and what the kills paid.
+TEST(Campaign, TheBotPlaysEveryMissionAndTheWaveModeFromTheMenu) {
+    if (kSanitized)
+        GTEST_SKIP() << "long runs only in the normal build";
+    const std::string save = fresh_save("campaign");
+    const ProgramRun r =
+        run({"--headless", "--autoplay", "--campaign", "--seed", "1", "--save", save});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Campaign: 20 of 20 missions completed")) << r.out;
+    for (int level = 1; level <= 20; ++level) {
+        EXPECT_THAT(r.out, HasSubstr("Campaign: level " + std::to_string(level) + " completed"));
+    }
+    EXPECT_GE(number_after(r.out, "Campaign: wave mode failed, wave"), 3.0);
+
+    const std::string dump = store_dump(save);
+    EXPECT_EQ(stored(dump, "levels"), 20);
+    // The summary's cash and gold are the store's, as the kills, the achievements and the
+    // medic shop left them; every head shot paid a gold, and gold buys nothing on the way.
+    const std::string summary = r.out.substr(r.out.rfind("Summary:"));
+    EXPECT_EQ(stored(dump, "TotalScore"), static_cast<long>(number_after(summary, "cash")));
+    EXPECT_EQ(stored(dump, "TotalGold"), static_cast<long>(number_after(summary, "gold")));
+    long head_shots = 0;
+    for (auto at = r.out.find("\nHeadShot\n"); at != std::string::npos;
+         at = r.out.find("\nHeadShot\n", at + 1))
+        ++head_shots;
+    EXPECT_GE(head_shots, 20);
+    EXPECT_GE(stored(dump, "TotalGold"), head_shots);
 }
 
 }  // namespace
