@@ -3,14 +3,12 @@
 #include <imgui.h>
 #include <numbers>
 
+#include "platform/window/imgui_convert.hpp"
+
 namespace kw::window {
 namespace {
 
 constexpr float kNear = 0.05f;
-
-ImU32 rgba(glm::vec4 c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
-}
 
 glm::vec2 to_window(glm::vec4 clip, glm::vec2 size) {
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;

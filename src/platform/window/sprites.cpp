@@ -3,18 +3,9 @@
 #include <imgui.h>
 #include <algorithm>
 
+#include "platform/window/imgui_convert.hpp"
+
 namespace kw::window {
-namespace {
-
-ImU32 rgba(glm::vec4 c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
-}
-
-ImVec2 v(glm::vec2 p) {
-    return {p.x, p.y};
-}
-
-}  // namespace
 
 void draw_sprite(ImDrawList& list, std::string_view sprite, glm::vec2 min, glm::vec2 max,
                  glm::vec4 color, float fill) {

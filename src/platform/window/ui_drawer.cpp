@@ -8,18 +8,12 @@
 #include "platform/engine/ui/graphic.hpp"
 #include "platform/engine/ui/slider.hpp"
 #include "platform/engine/ui/ui_layout.hpp"
+#include "platform/window/imgui_convert.hpp"
 #include "platform/window/sprites.hpp"
 #include "platform/window/ui_fonts.hpp"
 
 namespace kw::window {
 namespace {
-
-ImU32 rgba(glm::vec4 c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
-}
-ImVec2 v(glm::vec2 p) {
-    return {p.x, p.y};
-}
 
 enum class Look { Normal, Hovered, Pressed, Disabled };
 

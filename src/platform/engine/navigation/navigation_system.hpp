@@ -48,8 +48,9 @@ public:
     // Advances the crowd by dt game seconds, then moves and turns the agents' objects.
     void frame_step(float dt) override;
 
-    // Builds the mesh again from the colliders as they are now and places every agent anew at
-    // its object's position (destinations are asked for again).
+    // Makes the mesh of the colliders as they are now (kept when they are unchanged, loaded
+    // when baked, else built) and places every agent anew at its object's position
+    // (destinations are asked for again).
     void rebuild();
 
     // Where the mesh of the last build came from.
