@@ -54,6 +54,8 @@ struct Difficulty {
     int on_roofs = 0;
     double near = 0;
     double far = 0;
+    double spot = 0;
+    double hear = 0;
 };
 
 Difficulty difficulty(int level) {
@@ -64,6 +66,10 @@ Difficulty difficulty(int level) {
     out.on_roofs = level >= 6 ? (level - 2) / 4 : 0;
     out.near = 32 - 14 * d;
     out.far = 50 + 35 * d;
+    // The soldiers' own ranges grow too: later ones spot a standing player and hear shots
+    // from farther off.
+    out.spot = round_to(30 + 15 * d, 1.0);
+    out.hear = round_to(30 + 20 * d, 1.0);
     return out;
 }
 
@@ -190,6 +196,8 @@ private:
         std::vector<Vec3> posts = street_posts(eye);
         shuffle(posts);
         plan.level = level_;
+        plan.spot_range = want_.spot;
+        plan.hearing_range = want_.hear;
         plan.start = rounded({feet.x, feet.y + kBodyHeight, feet.z});
         int patrols = 0;
         int guards = 0;

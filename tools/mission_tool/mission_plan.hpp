@@ -21,6 +21,9 @@ struct MissionPlan {
     std::vector<Soldier> soldiers;
     std::vector<std::vector<Vec3>> routes;
     std::vector<Vec3> medics;
+    // Every soldier's range (m) of spotting a standing player and of hearing a shot.
+    double spot_range = 30;
+    double hearing_range = 30;
 };
 
 // The twenty missions: levels 1-10 in the first city, 11-20 in the second. The same cities

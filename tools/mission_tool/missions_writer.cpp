@@ -30,12 +30,12 @@ Json mission(const MissionPlan& plan) {
                       {"name", "Soldier" + std::to_string(i + 1)},
                       {"position", vec(s.feet)},
                       {"rotation", yaw(s.yaw)}};
+        Json ai = {{"attackRange", plan.spot_range}, {"listenRange", plan.hearing_range}};
         if (s.route >= 0) {
-            entry["set"] = {{"AI",
-                             {{"waypointGroup",
-                               path + "/Routes/" + route_name(static_cast<std::size_t>(s.route))},
-                              {"walkOnPatrol", true}}}};
+            ai["waypointGroup"] = path + "/Routes/" + route_name(static_cast<std::size_t>(s.route));
+            ai["walkOnPatrol"] = true;
         }
+        entry["set"] = {{"AI", ai}};
         soldiers.push_back(entry);
     }
     Json routes = Json::array();

@@ -65,6 +65,8 @@ TEST(MissionTool, LaterLevelsAskMoreOfThePlayer) {
     EXPECT_GT(block(16, patrols), block(1, patrols));
     EXPECT_GT(block(16, soldiers), block(1, soldiers));
     EXPECT_GT(block(16, farthest), block(1, farthest));
+    EXPECT_GT(plans.back().spot_range, plans.front().spot_range);
+    EXPECT_GT(plans.back().hearing_range, plans.front().hearing_range);
 }
 
 }  // namespace
