@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the README's screenshots into docs/ from scripted window runs under a virtual display
 # (Xvfb with Mesa's software OpenGL): the menu (when the build has one), a mission after its
-# briefing, each city, and the sniper scope. Builds first; the runs use a throw-away save and settings.
+# briefing, each city, the wave arena and the sniper scope. Builds first; the runs use a throw-away save and settings.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KESTREL_BUILD_DIR:-$root/build}"
@@ -24,6 +24,9 @@ shoot --level 6 --frames 150 --size 1280x720 --click 640,410@0.3 \
   --screenshot "$root/docs/screenshot-city1.png"
 shoot --level 11 --frames 150 --size 1280x720 --click 640,410@0.3 \
   --screenshot "$root/docs/screenshot-city2.png"
+# The wave arena, its briefing closed, as the first hunters come in.
+shoot --level 22 --frames 90 --size 1280x720 --click 640,410@0.5 \
+  --screenshot "$root/docs/screenshot-wave.png"
 # The scope: the sniper rifle bought, in hand (slot 6) once the rig has settled, zoomed in.
 "$game" store set Sniper 3 --save "$scratch/progress.db" >/dev/null
 shoot --level 1 --frames 250 --size 1280x720 --click 640,410@0.3 --hold Alpha6@2.3 \
