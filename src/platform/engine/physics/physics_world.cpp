@@ -56,6 +56,7 @@ BodyId PhysicsWorld::add_body(const BodyDesc& desc) {
     }
     WorldState::apply_flags(body);
     state_->link(body);
+    state_->touched(body);
     ++state_->live;
     return state_->id_of(index);
 }
@@ -68,6 +69,7 @@ bool PhysicsWorld::remove_body(BodyId id) {
     if (body->enabled) {
         state_->unlink(*body);
     }
+    state_->touched(*body);
     if (body->kind != BodyKind::Static)
         --state_->moving;
     body->rigid.reset();
@@ -92,6 +94,7 @@ void PhysicsWorld::set_pose(BodyId id, glm::vec3 position, glm::quat rotation) {
     }
     const btTransform transform = state_->shape_transform(*body, position, rotation);
     body->rigid->setWorldTransform(transform);
+    state_->touched(*body);
     if (body->kind != BodyKind::Kinematic) {
         body->rigid->setInterpolationWorldTransform(transform);
     }
@@ -127,6 +130,7 @@ std::uint64_t PhysicsWorld::user(BodyId id) const {
 void PhysicsWorld::set_layer(BodyId id, int layer) {
     if (Body* body = state_->find(id)) {
         body->layer = clamp_layer(layer);
+        state_->touched(*body);
     }
 }
 
@@ -141,6 +145,7 @@ void PhysicsWorld::set_enabled(BodyId id, bool enabled) {
         return;
     }
     body->enabled = enabled;
+    state_->touched(*body);
     if (enabled) {
         // No velocity from the time it was out of the world.
         body->rigid->setInterpolationWorldTransform(body->rigid->getWorldTransform());
@@ -160,6 +165,7 @@ void PhysicsWorld::set_trigger(BodyId id, bool trigger) {
     if (Body* body = state_->find(id)) {
         body->trigger = trigger;
         WorldState::apply_flags(*body);
+        state_->touched(*body);
     }
 }
 

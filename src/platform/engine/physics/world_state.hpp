@@ -13,6 +13,8 @@
 
 #include "platform/engine/physics/physics_types.hpp"
 #include "platform/engine/physics/shape_math.hpp"
+#include "platform/engine/physics/static_bvh.hpp"
+#include "platform/engine/physics/worker_pool.hpp"
 
 namespace kw::engine {
 
@@ -63,7 +65,8 @@ public:
 struct QueryFilter {
     std::uint32_t mask = kAllLayers;
     bool include_triggers = false;
-    int skip_index = -1;  // a body the query never sees (a mover's own capsule)
+    int skip_index = -1;       // a body the query never sees (a mover's own capsule)
+    bool moving_only = false;  // static bodies are left to the static hierarchy
 };
 
 struct SweepHit {
@@ -104,6 +107,15 @@ struct WorldState {
                                            const QueryFilter& filter) const;
     // The lowest index of the bodies that hold the point, with no allocation.
     std::optional<std::uint32_t> first_holding(glm::vec3 point, const QueryFilter& filter) const;
+    // A static body was added, removed, moved, reshaped, enabled or disabled, or its layer or
+    // trigger flag changed: the static hierarchy is rebuilt before the next query.
+    void touched(const Body& body) {
+        if (body.kind == BodyKind::Static)
+            statics_stale = true;
+    }
+    void refresh_statics() const;
+    WorkerPool* query_pool() const;
+
     // Nearest body that a convex shape moving from `from` along unit `dir` for `distance`
     // metres runs into. Touches it is already leaving (normal along dir) do not count.
     std::optional<SweepHit> sweep_closest(const btConvexShape& shape, glm::vec3 from, glm::vec3 dir,
@@ -121,6 +133,15 @@ struct WorldState {
     std::size_t moving = 0;  // dynamic and kinematic bodies: without any, a step changes nothing
     std::vector<OpenPair> pairs;  // open contacts, sorted by key
     std::vector<ContactEvent> events;
+
+    mutable StaticBvh statics;
+    mutable bool statics_stale = true;
+    unsigned query_threads = 0;  // 0: one per core, at most kDefaultQueryThreads
+    mutable std::unique_ptr<WorkerPool> pool;
 };
+
+inline constexpr unsigned kMaxQueryThreads = 8;
+// Waking more helpers costs more than they save on batches of a frame's sight lines.
+inline constexpr unsigned kDefaultQueryThreads = 4;
 
 }  // namespace kw::engine
