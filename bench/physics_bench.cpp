@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <random>
 #include <vector>
@@ -119,16 +118,16 @@ BENCHMARK(BM_LineTestBatch)
     ->ArgsProduct({{1, 2, 4, 8}, {100, 500}})
     ->Unit(benchmark::kMicrosecond);
 
-// Rebuilding the static hierarchy after one static body moved, with the query that triggers it.
+// Rebuilding the static hierarchy after a static body changed (here its layer), with the
+// query that triggers it.
 void BM_StaticRebuild(benchmark::State& state) {
     PhysicsWorld world;
     build_city(world);
-    BodyDesc crate;
-    const kw::engine::BodyId moved = world.add_body(crate);
-    float x = 0.0f;
+    const kw::engine::BodyId changed = world.add_body(BodyDesc{});
+    int layer = 0;
     for (auto _ : state) {
-        x = x > 50.0f ? 0.0f : x + 1.0f;
-        world.set_pose(moved, {x, 0.5f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        layer = 1 - layer;
+        world.set_layer(changed, layer);
         benchmark::DoNotOptimize(world.ray_cast({0, 1.6f, -95.0f}, {0, 0, 1}, 300.0f));
     }
 }

@@ -169,11 +169,11 @@ Nearest nearest_static(const WorldState& state, const Cast& cast, const QueryFil
     return answer;
 }
 
-// Adds the dynamic and kinematic bodies, through Bullet, on the game thread. Of two bodies
+// Adds the bodies outside the static hierarchy, through Bullet, on the game thread. Of two bodies
 // holding the origin the lower index wins, as does a static body at the same distance.
 void add_moving(const WorldState& state, const Cast& cast, const QueryFilter& filter,
                 Nearest& answer) {
-    if (state.moving == 0) {
+    if (!state.any_outside_hierarchy()) {
         return;
     }
     const QueryFilter moving = moving_part(filter);
@@ -276,7 +276,7 @@ std::vector<Hit> PhysicsWorld::ray_cast_all(glm::vec3 origin, glm::vec3 directio
             raw.push_back({h.index, h.distance, cast->origin + cast->dir * h.distance, h.normal});
         }
     }
-    if (state.moving > 0) {
+    if (state.any_outside_hierarchy()) {
         const QueryFilter moving = moving_part(filter);
         const auto held = state.overlapping(origin, 0.0f, moving);
         inside.insert(inside.end(), held.begin(), held.end());

@@ -37,6 +37,8 @@ BodyId PhysicsWorld::add_body(const BodyDesc& desc) {
     body.trigger = desc.trigger;
     body.enabled = true;
     body.responds = true;
+    body.roams = false;
+    body.posed = false;
     body.layer = clamp_layer(desc.layer);
     body.user = desc.user;
     body.mass = desc.kind == BodyKind::Dynamic ? std::max(desc.mass, kMinMass) : 0.0f;
@@ -56,6 +58,12 @@ BodyId PhysicsWorld::add_body(const BodyDesc& desc) {
     }
     WorldState::apply_flags(body);
     state_->link(body);
+    if (body.kind == BodyKind::Static && !state_->statics_stale) {
+        // Spawned into a settled world: joining would rebuild the hierarchy (and spawned things
+        // tend to move, which takes them out again). It joins at the next rebuild.
+        body.roams = true;
+        ++state_->roaming;
+    }
     state_->touched(body);
     ++state_->live;
     return state_->id_of(index);
@@ -72,6 +80,8 @@ bool PhysicsWorld::remove_body(BodyId id) {
     state_->touched(*body);
     if (body->kind != BodyKind::Static)
         --state_->moving;
+    if (body->roams)
+        --state_->roaming;
     body->rigid.reset();
     body->shape.reset();
     state_->free_slots.push_back(id.index);
@@ -95,6 +105,13 @@ void PhysicsWorld::set_pose(BodyId id, glm::vec3 position, glm::quat rotation) {
     const btTransform transform = state_->shape_transform(*body, position, rotation);
     body->rigid->setWorldTransform(transform);
     state_->touched(*body);
+    if (body->kind == BodyKind::Static) {
+        body->posed = true;
+        if (!body->roams) {
+            body->roams = true;
+            ++state_->roaming;
+        }
+    }
     if (body->kind != BodyKind::Kinematic) {
         body->rigid->setInterpolationWorldTransform(transform);
     }

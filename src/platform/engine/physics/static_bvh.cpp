@@ -10,7 +10,8 @@ namespace kw::engine {
 
 namespace {
 
-constexpr std::size_t kLeafShapes = 4;
+// Testing a few shapes costs less than descending to them (and building the nodes).
+constexpr std::size_t kLeafShapes = 2;
 constexpr int kMaxStack = 128;
 // Below this depth splits are chosen by surface area; deeper ones halve, which bounds the depth
 // whatever the shapes.
@@ -35,6 +36,65 @@ glm::vec3 half_size(const StaticShape& s) {
 float area(glm::vec3 lo, glm::vec3 hi) {
     const glm::vec3 e = glm::max(hi - lo, glm::vec3(0.0f));
     return e.x * e.y + e.y * e.z + e.z * e.x;
+}
+
+constexpr int kBins = 16;
+
+int bin_of(float centre, float lo, float scale) {
+    return std::clamp(static_cast<int>((centre - lo) * scale), 0, kBins - 1);
+}
+
+// The cheapest split by surface area over binned centres: shapes in bins up to `bin` of `axis`
+// go left. No axis when every centre coincides.
+struct Split {
+    int axis = -1;
+    int bin = 0;
+    float cost = std::numeric_limits<float>::max();
+};
+
+template <typename It>
+Split best_split(It first, It last, glm::vec3 centre_lo, glm::vec3 centre_hi) {
+    struct Bin {
+        glm::vec3 lo{std::numeric_limits<float>::max()};
+        glm::vec3 hi{-std::numeric_limits<float>::max()};
+        int count = 0;
+    };
+    Split best;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float extent = centre_hi[axis] - centre_lo[axis];
+        if (!(extent > 0.0f))
+            continue;
+        const float scale = static_cast<float>(kBins) / extent;
+        Bin bins[kBins];
+        for (It it = first; it != last; ++it) {
+            Bin& b = bins[bin_of(it->centre[axis], centre_lo[axis], scale)];
+            b.lo = glm::min(b.lo, it->lo);
+            b.hi = glm::max(b.hi, it->hi);
+            ++b.count;
+        }
+        float left_cost[kBins];
+        Bin left;
+        for (int i = 0; i < kBins - 1; ++i) {
+            left.lo = glm::min(left.lo, bins[i].lo);
+            left.hi = glm::max(left.hi, bins[i].hi);
+            left.count += bins[i].count;
+            left_cost[i] =
+                left.count > 0 ? area(left.lo, left.hi) * static_cast<float>(left.count) : 0.0f;
+        }
+        Bin right;
+        for (int i = kBins - 1; i > 0; --i) {
+            right.lo = glm::min(right.lo, bins[i].lo);
+            right.hi = glm::max(right.hi, bins[i].hi);
+            right.count += bins[i].count;
+            if (right.count == 0 || right.count == static_cast<int>(last - first))
+                continue;
+            const float cost =
+                left_cost[i - 1] + area(right.lo, right.hi) * static_cast<float>(right.count);
+            if (cost < best.cost)
+                best = {axis, i - 1, cost};
+        }
+    }
+    return best;
 }
 
 bool accepts(const StaticShape& s, std::uint32_t mask, bool include_triggers) {
@@ -173,56 +233,40 @@ std::uint32_t StaticBvh::build_node(std::size_t begin, std::size_t end, int dept
         nodes_[index].count = static_cast<std::uint32_t>(count);
         return index;
     };
-    if (count <= 1)
+    if (count <= kLeafShapes)
         return make_leaf();
 
-    // Sort by centre along each axis and cost every split by the areas of its two sides.
     const auto first = shapes_.begin() + static_cast<std::ptrdiff_t>(begin);
     const auto last = shapes_.begin() + static_cast<std::ptrdiff_t>(end);
-    auto sort_on = [&](int axis) {
-        std::sort(first, last, [axis](const StaticShape& a, const StaticShape& b) {
+    glm::vec3 centre_lo(std::numeric_limits<float>::max());
+    glm::vec3 centre_hi(-std::numeric_limits<float>::max());
+    for (auto it = first; it != last; ++it) {
+        centre_lo = glm::min(centre_lo, it->centre);
+        centre_hi = glm::max(centre_hi, it->centre);
+    }
+    const Split split = depth < kSahDepth ? best_split(first, last, centre_lo, centre_hi) : Split{};
+    auto middle = first;
+    if (split.axis >= 0) {
+        const float scale =
+            static_cast<float>(kBins) / (centre_hi[split.axis] - centre_lo[split.axis]);
+        middle = std::partition(first, last, [&](const StaticShape& s) {
+            return bin_of(s.centre[split.axis], centre_lo[split.axis], scale) <= split.bin;
+        });
+    }
+    if (middle == first || middle == last) {
+        // Centres that all coincide, or deep in the tree: halve along the widest axis.
+        const glm::vec3 extent = hi - lo;
+        const int axis =
+            extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+        middle = first + static_cast<std::ptrdiff_t>(count / 2);
+        std::nth_element(first, middle, last, [axis](const StaticShape& a, const StaticShape& b) {
             return a.centre[axis] < b.centre[axis] ||
                    (a.centre[axis] == b.centre[axis] && a.index < b.index);
         });
-    };
-    int best_axis = 0;
-    std::size_t best_split = count / 2;
-    float best_cost = std::numeric_limits<float>::max();
-    if (depth < kSahDepth) {
-        std::vector<float> left_area(count);
-        for (int axis = 0; axis < 3; ++axis) {
-            sort_on(axis);
-            glm::vec3 l_lo(std::numeric_limits<float>::max());
-            glm::vec3 l_hi(-std::numeric_limits<float>::max());
-            for (std::size_t i = 0; i < count; ++i) {
-                l_lo = glm::min(l_lo, shapes_[begin + i].lo);
-                l_hi = glm::max(l_hi, shapes_[begin + i].hi);
-                left_area[i] = area(l_lo, l_hi);
-            }
-            glm::vec3 r_lo(std::numeric_limits<float>::max());
-            glm::vec3 r_hi(-std::numeric_limits<float>::max());
-            for (std::size_t i = count - 1; i > 0; --i) {
-                r_lo = glm::min(r_lo, shapes_[begin + i].lo);
-                r_hi = glm::max(r_hi, shapes_[begin + i].hi);
-                const float cost = left_area[i - 1] * static_cast<float>(i) +
-                                   area(r_lo, r_hi) * static_cast<float>(count - i);
-                if (cost < best_cost) {
-                    best_cost = cost;
-                    best_axis = axis;
-                    best_split = i;
-                }
-            }
-        }
-        if (count <= kLeafShapes && best_cost >= area(lo, hi) * static_cast<float>(count))
-            return make_leaf();
-    } else {
-        const glm::vec3 extent = hi - lo;
-        best_axis =
-            extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
     }
-    sort_on(best_axis);
-    build_node(begin, begin + best_split, depth + 1);
-    nodes_[index].first = build_node(begin + best_split, end, depth + 1);
+    const std::size_t mid = begin + static_cast<std::size_t>(middle - first);
+    build_node(begin, mid, depth + 1);
+    nodes_[index].first = build_node(mid, end, depth + 1);
     return index;
 }
 

@@ -149,7 +149,7 @@ bool WorldState::accepts(const btCollisionObject* object, const QueryFilter& fil
         return false;
     }
     const Body& body = body_of(object);
-    if (filter.moving_only && body.kind == BodyKind::Static) {
+    if (filter.moving_only && in_hierarchy(body)) {
         return false;
     }
     if (body.trigger && !filter.include_triggers) {
@@ -214,7 +214,11 @@ void WorldState::refresh_statics() const {
     std::vector<StaticShape> shapes;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const Body& body = slots[i];
-        if (!body.rigid || !body.enabled || body.kind != BodyKind::Static) {
+        if (body.rigid && body.roams && !body.posed) {
+            body.roams = false;
+            --roaming;
+        }
+        if (!body.rigid || !body.enabled || !in_hierarchy(body)) {
             continue;
         }
         const btTransform& t = body.rigid->getWorldTransform();

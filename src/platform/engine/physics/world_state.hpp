@@ -46,6 +46,11 @@ struct Body {
     bool trigger = false;
     bool enabled = true;
     bool responds = true;  // false: touches report contacts but push nothing (capsule movers)
+    // A static body outside the static hierarchy, left to Bullet: one posed since it was added
+    // (moved by code, like a walking soldier's capsule), so that its moves rebuild nothing, or
+    // one added while the hierarchy was up to date, until the next rebuild.
+    mutable bool roams = false;
+    bool posed = false;  // moved by set_pose since it was added
     int layer = 0;
     float mass = 0.0f;
     std::uint64_t user = 0;
@@ -66,7 +71,7 @@ struct QueryFilter {
     std::uint32_t mask = kAllLayers;
     bool include_triggers = false;
     int skip_index = -1;       // a body the query never sees (a mover's own capsule)
-    bool moving_only = false;  // static bodies are left to the static hierarchy
+    bool moving_only = false;  // only bodies outside the static hierarchy
 };
 
 struct SweepHit {
@@ -110,9 +115,14 @@ struct WorldState {
     // A static body was added, removed, moved, reshaped, enabled or disabled, or its layer or
     // trigger flag changed: the static hierarchy is rebuilt before the next query.
     void touched(const Body& body) {
-        if (body.kind == BodyKind::Static)
+        if (in_hierarchy(body))
             statics_stale = true;
     }
+    static bool in_hierarchy(const Body& body) {
+        return body.kind == BodyKind::Static && !body.roams;
+    }
+    // Bodies that rays must ask Bullet about.
+    bool any_outside_hierarchy() const { return moving + roaming > 0; }
     void refresh_statics() const;
     WorkerPool* query_pool() const;
 
@@ -131,7 +141,8 @@ struct WorldState {
     std::vector<std::uint32_t> free_slots;
     std::size_t live = 0;
     std::size_t moving = 0;  // dynamic and kinematic bodies: without any, a step changes nothing
-    std::vector<OpenPair> pairs;  // open contacts, sorted by key
+    mutable std::size_t roaming = 0;  // static bodies that roam
+    std::vector<OpenPair> pairs;      // open contacts, sorted by key
     std::vector<ContactEvent> events;
 
     mutable StaticBvh statics;

@@ -27,14 +27,15 @@ constexpr float kNormalTolerance = 0.2f;
 // spheres and capsules, trigger zones and bodies on several layers. kind_of(i) chooses each
 // body's kind, so that the same city can be answered by the static hierarchy, by Bullet or by
 // both at once. User ids are i + 1.
-void build_city(PhysicsWorld& world, const std::function<BodyKind(int)>& kind_of) {
+std::vector<BodyId> build_city(PhysicsWorld& world, const std::function<BodyKind(int)>& kind_of) {
+    std::vector<BodyId> ids;
     std::mt19937 random(2026);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     int i = 0;
     auto add = [&](BodyDesc desc) {
         desc.kind = kind_of(i);
         desc.user = static_cast<std::uint64_t>(++i);
-        world.add_body(desc);
+        ids.push_back(world.add_body(desc));
     };
     BodyDesc ground;
     ground.shape.size = {200, 1, 200};
@@ -77,6 +78,7 @@ void build_city(PhysicsWorld& world, const std::function<BodyKind(int)>& kind_of
         zone.trigger = true;
         add(zone);
     }
+    return ids;
 }
 
 struct RayCase {
@@ -198,6 +200,12 @@ TEST(StaticHierarchy, AnswersACityOfRandomRaysAsBulletDoes) {
     PhysicsWorld mixed;
     build_city(mixed, [](int i) { return i % 2 == 0 ? BodyKind::Static : BodyKind::Kinematic; });
     expect_same_answers(mixed, bullet);
+    // Static bodies moved by code leave the hierarchy for Bullet.
+    PhysicsWorld moved;
+    const auto ids = build_city(moved, [](int) { return BodyKind::Static; });
+    for (std::size_t i = 0; i < ids.size(); i += 3)
+        moved.set_pose(ids[i], moved.pose(ids[i]).position, moved.pose(ids[i]).rotation);
+    expect_same_answers(moved, bullet);
 }
 
 // A batch gives exactly what one line test after another gives, whatever the number of threads:
