@@ -1,10 +1,12 @@
 // The shared peer workload on our engine, used the way game code uses it: a city of static box
 // colliders marked walkable, N objects with a navigation agent and a component that walks from
 // street point to street point and casts one line-of-sight ray a frame through the physics
-// queries, stepped by Engine::frame(1/60) with the program's systems.
+// queries (queued for the frame's batch), stepped by Engine::frame(1/60) with the program's
+// systems.
 //
-//   bench_peer_scene --scene scene.json --agents N
+//   bench_peer_scene --scene scene.json --agents N [--query-threads T]
 //
+// T: threads for the frame's batch of sight lines (default: the physics world's).
 // Prints one line: RESULT impl=ours n=N setup_ms=.. mean_ms=.. p95_ms=.. frames=.. visible_rays=..
 // trips=.. (set-up from the parsed scene to the first frame; frame figures over the measured
 // frames after the warm-up).
@@ -69,9 +71,12 @@ protected:
                 ++tally->trips;
             agent->set_destination(target());
         }
-        const bool seen = !physics->linecast(at + glm::vec3(0, eye_height, 0), player).has_value();
-        if (seen && tally->counting)
-            ++tally->visible_rays;
+        // The frame's sight lines go as one batch at its end.
+        physics->queue_linecast(*this, {at + glm::vec3(0, eye_height, 0), player},
+                                [this](const std::optional<kw::engine::RaycastHit>& hit) {
+                                    if (!hit && tally->counting)
+                                        ++tally->visible_rays;
+                                });
     }
 
 private:
@@ -79,7 +84,7 @@ private:
 };
 
 int usage() {
-    std::cerr << "usage: bench_peer_scene --scene FILE --agents N\n";
+    std::cerr << "usage: bench_peer_scene --scene FILE --agents N [--query-threads T]\n";
     return 2;
 }
 
@@ -88,12 +93,15 @@ int usage() {
 int main(int argc, char** argv) {
     std::string scene_file;
     long agents = -1;
+    long query_threads = -1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--scene")
             scene_file = argv[i + 1];
         else if (option == "--agents")
             agents = std::strtol(argv[i + 1], nullptr, 10);
+        else if (option == "--query-threads")
+            query_threads = std::strtol(argv[i + 1], nullptr, 10);
         else
             return usage();
     }
@@ -114,6 +122,8 @@ int main(int argc, char** argv) {
     kw::app::add_engine_systems(engine);
     auto& physics = *engine.system<kw::engine::PhysicsSystem>();
     auto& navigation = *engine.system<kw::engine::NavigationSystem>();
+    if (query_threads >= 0)
+        physics.world().set_query_threads(static_cast<unsigned>(query_threads));
 
     std::vector<glm::vec3> street_points;
     for (const auto& p : scene.at("street_points"))

@@ -1,8 +1,10 @@
 // Cost of the physics casts that hitscan weapons and soldier sight make, in a city block of
-// 100 buildings on a ground plane.
+// 100 buildings on a ground plane. The "Bullet" variants build the same city of kinematic bodies,
+// which the queries leave to Bullet, to compare it with the static bodies' own hierarchy.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -11,13 +13,15 @@
 namespace {
 
 using kw::engine::BodyDesc;
+using kw::engine::BodyKind;
 using kw::engine::PhysicsWorld;
 
 constexpr int kCasts = 1000;
 
 // 10 × 10 buildings on a 20 m grid with streets between them, sizes varied from a fixed seed.
-void build_city(PhysicsWorld& world) {
+void build_city(PhysicsWorld& world, BodyKind kind = BodyKind::Static) {
     BodyDesc ground;
+    ground.kind = kind;
     ground.shape.size = {400, 1, 400};
     ground.position = {0, -0.5f, 0};
     world.add_body(ground);
@@ -32,6 +36,7 @@ void build_city(PhysicsWorld& world) {
                                  building.shape.size.y / 2.0f,
                                  -90.0f + 20.0f * static_cast<float>(z)};
             building.layer = 1;
+            building.kind = kind;
             world.add_body(building);
         }
     }
@@ -61,7 +66,7 @@ std::vector<Cast> make_casts() {
 
 void BM_RayCastAll(benchmark::State& state) {
     PhysicsWorld world;
-    build_city(world);
+    build_city(world, state.range(0) != 0 ? BodyKind::Kinematic : BodyKind::Static);
     const auto casts = make_casts();
     std::size_t hits = 0;
     for (auto _ : state) {
@@ -76,11 +81,11 @@ void BM_RayCastAll(benchmark::State& state) {
     state.counters["hits_per_cast"] =
         static_cast<double>(hits) / static_cast<double>(state.iterations() * kCasts);
 }
-BENCHMARK(BM_RayCastAll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayCastAll)->ArgName("bullet")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_RayCastNearest(benchmark::State& state) {
     PhysicsWorld world;
-    build_city(world);
+    build_city(world, state.range(0) != 0 ? BodyKind::Kinematic : BodyKind::Static);
     const auto casts = make_casts();
     for (auto _ : state) {
         for (const Cast& cast : casts) {
@@ -89,7 +94,44 @@ void BM_RayCastNearest(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kCasts);
 }
-BENCHMARK(BM_RayCastNearest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayCastNearest)->ArgName("bullet")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One batch of line tests from street level to a rooftop, as a frame of sight lines, on 1..8
+// query threads.
+void BM_LineTestBatch(benchmark::State& state) {
+    PhysicsWorld world;
+    build_city(world);
+    world.set_query_threads(static_cast<unsigned>(state.range(0)));
+    std::vector<kw::engine::LineQuery> lines;
+    for (const Cast& cast : make_casts())
+        lines.push_back({cast.origin, glm::vec3(0.0f, 41.6f, 0.0f)});
+    lines.resize(static_cast<std::size_t>(state.range(1)));
+    std::vector<std::optional<kw::engine::Hit>> answers(lines.size());
+    for (auto _ : state) {
+        world.line_tests(lines, answers);
+        benchmark::DoNotOptimize(answers.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(BM_LineTestBatch)
+    ->ArgNames({"threads", "lines"})
+    ->ArgsProduct({{1, 2, 4, 8}, {100, 500}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Rebuilding the static hierarchy after a static body changed (here its layer), with the
+// query that triggers it.
+void BM_StaticRebuild(benchmark::State& state) {
+    PhysicsWorld world;
+    build_city(world);
+    const kw::engine::BodyId changed = world.add_body(BodyDesc{});
+    int layer = 0;
+    for (auto _ : state) {
+        layer = 1 - layer;
+        world.set_layer(changed, layer);
+        benchmark::DoNotOptimize(world.ray_cast({0, 1.6f, -95.0f}, {0, 0, 1}, 300.0f));
+    }
+}
+BENCHMARK(BM_StaticRebuild)->Unit(benchmark::kMicrosecond);
 
 void BM_SphereCastAll(benchmark::State& state) {
     PhysicsWorld world;
@@ -110,7 +152,7 @@ BENCHMARK(BM_SphereCastAll)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_LineTest(benchmark::State& state) {
     PhysicsWorld world;
-    build_city(world);
+    build_city(world, state.range(0) != 0 ? BodyKind::Kinematic : BodyKind::Static);
     const auto casts = make_casts();
     for (auto _ : state) {
         for (const Cast& cast : casts) {
@@ -120,7 +162,7 @@ void BM_LineTest(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kCasts);
 }
-BENCHMARK(BM_LineTest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineTest)->ArgName("bullet")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

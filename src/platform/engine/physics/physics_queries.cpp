@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <span>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/engine/physics/physics_world.hpp"
 #include "platform/engine/physics/world_state.hpp"
@@ -13,7 +16,7 @@ constexpr float kMaxCastDistance = 10000.0f;
 
 struct RawHit {
     std::uint32_t index;
-    float fraction;
+    float distance;
     glm::vec3 point;
     glm::vec3 normal;
 };
@@ -23,12 +26,28 @@ glm::vec3 world_normal(const btCollisionObject* object, const btVector3& normal,
     return glm::normalize(to_glm(n));
 }
 
+struct Cast {
+    glm::vec3 origin;
+    glm::vec3 dir;
+    float length;
+};
+
 // A ray over the bodies the filter accepts; subclasses keep what it enters.
 struct FilteredRay : btCollisionWorld::RayResultCallback {
     const WorldState* state = nullptr;
     const QueryFilter* filter = nullptr;
     btVector3 from;
     btVector3 to;
+    float length = 0.0f;
+
+    FilteredRay(const WorldState& s, const QueryFilter& f, const Cast& cast)
+        : state(&s),
+          filter(&f),
+          from(to_bt(cast.origin)),
+          to(to_bt(cast.origin + cast.dir * cast.length)),
+          length(cast.length) {
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return state->accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
@@ -38,14 +57,15 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
     RawHit raw_hit(const btCollisionWorld::LocalRayResult& result, bool in_world) {
         const btCollisionObject* object = result.m_collisionObject;
         m_collisionObject = object;
-        return RawHit{static_cast<std::uint32_t>(object->getUserIndex()), result.m_hitFraction,
-                      to_glm(from.lerp(to, result.m_hitFraction)),
+        return RawHit{static_cast<std::uint32_t>(object->getUserIndex()),
+                      result.m_hitFraction * length, to_glm(from.lerp(to, result.m_hitFraction)),
                       world_normal(object, result.m_hitNormalLocal, in_world)};
     }
 };
 
 // Collects every body a ray enters.
 struct RayHits : FilteredRay {
+    using FilteredRay::FilteredRay;
     std::vector<RawHit> hits;
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool in_world) override {
@@ -56,6 +76,7 @@ struct RayHits : FilteredRay {
 
 // Keeps only the nearest body a ray enters, and allocates nothing.
 struct NearestRay : FilteredRay {
+    using FilteredRay::FilteredRay;
     std::optional<RawHit> hit;
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool in_world) override {
@@ -69,6 +90,7 @@ struct NearestRay : FilteredRay {
 struct SweepHits : btCollisionWorld::ConvexResultCallback {
     const WorldState* state = nullptr;
     const QueryFilter* filter = nullptr;
+    float length = 0.0f;
     std::vector<RawHit> hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -78,17 +100,11 @@ struct SweepHits : btCollisionWorld::ConvexResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool in_world) override {
         const btCollisionObject* object = result.m_hitCollisionObject;
-        hits.push_back({static_cast<std::uint32_t>(object->getUserIndex()), result.m_hitFraction,
-                        to_glm(result.m_hitPointLocal),
+        hits.push_back({static_cast<std::uint32_t>(object->getUserIndex()),
+                        result.m_hitFraction * length, to_glm(result.m_hitPointLocal),
                         world_normal(object, result.m_hitNormalLocal, in_world)});
         return m_closestHitFraction;
     }
-};
-
-struct Cast {
-    glm::vec3 origin;
-    glm::vec3 dir;
-    float length;
 };
 
 std::optional<Cast> make_cast(glm::vec3 origin, glm::vec3 direction, float max_distance) {
@@ -99,8 +115,13 @@ std::optional<Cast> make_cast(glm::vec3 origin, glm::vec3 direction, float max_d
     return Cast{origin, direction / norm, std::clamp(max_distance, 0.0f, kMaxCastDistance)};
 }
 
-// Bullet casts do not see shapes that hold the start; report those at distance 0 and drop
-// whatever Bullet said about them.
+QueryFilter moving_part(QueryFilter filter) {
+    filter.moving_only = true;
+    return filter;
+}
+
+// Casts do not enter shapes that hold the start; those are reported at distance 0 and whatever
+// the casts said about them is dropped.
 std::vector<Hit> merge(const WorldState& state, const Cast& cast,
                        const std::vector<std::uint32_t>& inside, std::vector<RawHit>& raw) {
     std::vector<Hit> hits;
@@ -112,8 +133,8 @@ std::vector<Hit> merge(const WorldState& state, const Cast& cast,
         if (std::binary_search(inside.begin(), inside.end(), r.index)) {
             continue;
         }
-        hits.push_back({state.id_of(r.index), state.slots[r.index].user, r.point, r.normal,
-                        r.fraction * cast.length});
+        hits.push_back(
+            {state.id_of(r.index), state.slots[r.index].user, r.point, r.normal, r.distance});
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         return a.distance < b.distance || (a.distance == b.distance && a.body.index < b.body.index);
@@ -121,18 +142,117 @@ std::vector<Hit> merge(const WorldState& state, const Cast& cast,
     return hits;
 }
 
-std::vector<RawHit> bullet_ray(const WorldState& state, const Cast& cast,
-                               const QueryFilter& filter) {
-    RayHits ray;
-    ray.state = &state;
-    ray.filter = &filter;
-    ray.from = to_bt(cast.origin);
-    ray.to = to_bt(cast.origin + cast.dir * cast.length);
-    if (cast.length > 0.0f) {
-        state.world.rayTest(ray.from, ray.to, ray);
+// The nearest answer to a ray so far: a body holding its origin, or the first one it enters.
+struct Nearest {
+    std::optional<std::uint32_t> index;
+    bool inside = false;
+    float distance = 0.0f;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+};
+
+// The static bodies' part of a nearest-hit ray. Reads only the static hierarchy, so any thread
+// may run it once the hierarchy is fresh.
+Nearest nearest_static(const WorldState& state, const Cast& cast, const QueryFilter& filter) {
+    const StaticNearest found = state.statics.nearest(cast.origin, cast.dir, cast.length,
+                                                      filter.mask, filter.include_triggers);
+    Nearest answer;
+    if (found.holder) {
+        answer.index = found.holder;
+        answer.inside = true;
+    } else if (found.hit) {
+        answer.index = found.hit->index;
+        answer.distance = found.hit->distance;
+        answer.point = cast.origin + cast.dir * found.hit->distance;
+        answer.normal = found.hit->normal;
     }
-    return std::move(ray.hits);
+    return answer;
 }
+
+// Adds the bodies outside the static hierarchy, through Bullet, on the game thread. Of two bodies
+// holding the origin the lower index wins, as does a static body at the same distance.
+void add_moving(const WorldState& state, const Cast& cast, const QueryFilter& filter,
+                Nearest& answer) {
+    if (!state.any_outside_hierarchy()) {
+        return;
+    }
+    const QueryFilter moving = moving_part(filter);
+    if (const auto inside = state.first_holding(cast.origin, moving)) {
+        if (!answer.inside || *inside < *answer.index) {
+            answer = Nearest{inside, true, 0.0f, {}, {}};
+        }
+        return;
+    }
+    if (answer.inside || !(cast.length > 0.0f)) {
+        return;
+    }
+    NearestRay ray(state, moving, cast);
+    if (answer.index) {
+        ray.m_closestHitFraction = answer.distance / cast.length;
+    }
+    state.world.rayTest(ray.from, ray.to, ray);
+    if (ray.hit) {
+        answer = Nearest{ray.hit->index, false, ray.hit->distance, ray.hit->point, ray.hit->normal};
+    }
+}
+
+std::optional<Hit> to_hit(const WorldState& state, const Cast& cast, const Nearest& answer) {
+    if (!answer.index) {
+        return std::nullopt;
+    }
+    const std::uint32_t index = *answer.index;
+    if (answer.inside) {
+        return Hit{state.id_of(index), state.slots[index].user, cast.origin, -cast.dir, 0.0f};
+    }
+    return Hit{state.id_of(index), state.slots[index].user, answer.point, answer.normal,
+               answer.distance};
+}
+
+// A line test in two parts: what the static bodies answer (any thread) and the rest.
+struct Line {
+    bool point = false;        // too short to have a direction
+    std::optional<Cast> cast;  // none for a point or a line of no number
+    Nearest answer;
+};
+
+constexpr float kShortestLine = 1e-6f;
+
+Line line_static(const WorldState& state, const LineQuery& query) {
+    Line line;
+    const glm::vec3 span = query.to - query.from;
+    const float length = glm::length(span);
+    if (length <= kShortestLine) {
+        line.point = true;
+        return line;
+    }
+    line.cast = make_cast(query.from, span, length);
+    if (line.cast) {
+        line.answer =
+            nearest_static(state, *line.cast, QueryFilter{query.mask, query.include_triggers});
+    }
+    return line;
+}
+
+std::optional<Hit> line_finish(const WorldState& state, const LineQuery& query, Line& line) {
+    const QueryFilter filter{query.mask, query.include_triggers};
+    if (!line.point && !line.cast) {
+        return std::nullopt;
+    }
+    if (line.point) {
+        // No direction to report; only a body holding the point blocks.
+        const auto inside = state.overlapping(query.from, 0.0f, filter);
+        if (inside.empty()) {
+            return std::nullopt;
+        }
+        return Hit{state.id_of(inside.front()), state.slots[inside.front()].user, query.from,
+                   glm::vec3(0.0f), 0.0f};
+    }
+    add_moving(state, *line.cast, filter, line.answer);
+    return to_hit(state, *line.cast, line.answer);
+}
+
+// Rays below this many are answered on the calling thread alone: waking the workers costs more.
+constexpr std::size_t kLinesPerChunk = 32;
 
 }  // namespace
 
@@ -143,9 +263,31 @@ std::vector<Hit> PhysicsWorld::ray_cast_all(glm::vec3 origin, glm::vec3 directio
     if (!cast) {
         return {};
     }
+    const WorldState& state = *state_;
+    state.refresh_statics();
     const QueryFilter filter{mask, include_triggers};
-    std::vector<RawHit> raw = bullet_ray(*state_, *cast, filter);
-    return merge(*state_, *cast, state_->overlapping(origin, 0.0f, filter), raw);
+    std::vector<std::uint32_t> inside;
+    state.statics.holding(origin, mask, include_triggers, inside);
+    std::vector<RawHit> raw;
+    if (cast->length > 0.0f) {
+        std::vector<StaticHit> statics;
+        state.statics.all(cast->origin, cast->dir, cast->length, mask, include_triggers, statics);
+        for (const StaticHit& h : statics) {
+            raw.push_back({h.index, h.distance, cast->origin + cast->dir * h.distance, h.normal});
+        }
+    }
+    if (state.any_outside_hierarchy()) {
+        const QueryFilter moving = moving_part(filter);
+        const auto held = state.overlapping(origin, 0.0f, moving);
+        inside.insert(inside.end(), held.begin(), held.end());
+        if (cast->length > 0.0f) {
+            RayHits ray(state, moving, *cast);
+            state.world.rayTest(ray.from, ray.to, ray);
+            raw.insert(raw.end(), ray.hits.begin(), ray.hits.end());
+        }
+    }
+    std::sort(inside.begin(), inside.end());
+    return merge(state, *cast, inside, raw);
 }
 
 std::optional<Hit> PhysicsWorld::ray_cast(glm::vec3 origin, glm::vec3 direction, float max_distance,
@@ -154,26 +296,12 @@ std::optional<Hit> PhysicsWorld::ray_cast(glm::vec3 origin, glm::vec3 direction,
     if (!cast) {
         return std::nullopt;
     }
+    const WorldState& state = *state_;
+    state.refresh_statics();
     const QueryFilter filter{mask, include_triggers};
-    // A body holding the origin is the nearest hit (the lowest index of several).
-    if (const auto inside = state_->first_holding(origin, filter)) {
-        return Hit{state_->id_of(*inside), state_->slots[*inside].user, cast->origin, -cast->dir,
-                   0.0f};
-    }
-    if (!(cast->length > 0.0f)) {
-        return std::nullopt;
-    }
-    NearestRay ray;
-    ray.state = state_.get();
-    ray.filter = &filter;
-    ray.from = to_bt(cast->origin);
-    ray.to = to_bt(cast->origin + cast->dir * cast->length);
-    state_->world.rayTest(ray.from, ray.to, ray);
-    if (!ray.hit) {
-        return std::nullopt;
-    }
-    return Hit{state_->id_of(ray.hit->index), state_->slots[ray.hit->index].user, ray.hit->point,
-               ray.hit->normal, ray.hit->fraction * cast->length};
+    Nearest answer = nearest_static(state, *cast, filter);
+    add_moving(state, *cast, filter, answer);
+    return to_hit(state, *cast, answer);
 }
 
 std::vector<Hit> PhysicsWorld::sphere_cast_all(glm::vec3 origin, float radius, glm::vec3 direction,
@@ -190,6 +318,7 @@ std::vector<Hit> PhysicsWorld::sphere_cast_all(glm::vec3 origin, float radius, g
     SweepHits sweep;
     sweep.state = state_.get();
     sweep.filter = &filter;
+    sweep.length = cast->length;
     if (cast->length > 0.0f) {
         const btSphereShape sphere(radius);
         const btTransform from(btQuaternion::getIdentity(), to_bt(origin));
@@ -201,17 +330,35 @@ std::vector<Hit> PhysicsWorld::sphere_cast_all(glm::vec3 origin, float radius, g
 
 std::optional<Hit> PhysicsWorld::line_test(glm::vec3 from, glm::vec3 to, std::uint32_t mask,
                                            bool include_triggers) const {
-    const glm::vec3 span = to - from;
-    if (glm::length(span) <= 1e-6f) {
-        // No direction to report; only a body holding the point blocks.
-        const auto inside = state_->overlapping(from, 0.0f, QueryFilter{mask, include_triggers});
-        if (inside.empty()) {
-            return std::nullopt;
+    state_->refresh_statics();
+    const LineQuery query{from, to, mask, include_triggers};
+    Line line = line_static(*state_, query);
+    return line_finish(*state_, query, line);
+}
+
+void PhysicsWorld::line_tests(std::span<const LineQuery> queries,
+                              std::span<std::optional<Hit>> out) const {
+    const std::size_t count = std::min(queries.size(), out.size());
+    const WorldState& state = *state_;
+    state.refresh_statics();
+    std::vector<Line> lines(count);
+    const auto statics = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            lines[i] = line_static(state, queries[i]);
         }
-        return Hit{state_->id_of(inside.front()), state_->slots[inside.front()].user, from,
-                   glm::vec3(0.0f), 0.0f};
+    };
+    if (WorkerPool* pool = count > kLinesPerChunk ? state.query_pool() : nullptr) {
+        pool->run(count, kLinesPerChunk, statics);
+    } else {
+        statics(0, count);
     }
-    return ray_cast(from, span, glm::length(span), mask, include_triggers);
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = line_finish(state, queries[i], lines[i]);
+    }
+}
+
+void PhysicsWorld::set_query_threads(unsigned threads) {
+    state_->query_threads = std::min(threads, kMaxQueryThreads);
 }
 
 std::vector<BodyId> PhysicsWorld::overlap_sphere(glm::vec3 center, float radius, std::uint32_t mask,

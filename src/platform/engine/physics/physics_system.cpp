@@ -242,6 +242,58 @@ std::optional<RaycastHit> PhysicsSystem::linecast(glm::vec3 from, glm::vec3 to,
     return raycast(from, to - from, length, mask, false);
 }
 
+void PhysicsSystem::linecasts(std::span<const Linecast> lines,
+                              std::span<std::optional<RaycastHit>> out) {
+    const std::size_t count = std::min(lines.size(), out.size());
+    sync_if_stale();
+    world_lines_.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        world_lines_.push_back({lines[i].from, lines[i].to, lines[i].mask, false});
+    world_hits_.resize(count);
+    world_.line_tests(world_lines_, world_hits_);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Linecast& line = lines[i];
+        const std::optional<Hit>& nearest = world_hits_[i];
+        // The world tests a point for lines this short; a linecast casts them as rays.
+        if (glm::length(line.to - line.from) <= 1e-6f) {
+            out[i] = linecast(line.from, line.to, line.mask);
+        } else if (!nearest) {
+            out[i] = std::nullopt;
+        } else if (Collider* c = collider_of(nearest->user)) {
+            out[i] = RaycastHit{c,
+                                &c->game_object(),
+                                nearest->point,
+                                nearest->normal,
+                                nearest->distance,
+                                c->attached_rigidbody()};
+        } else {
+            out[i] = linecast(line.from, line.to, line.mask);
+        }
+    }
+}
+
+void PhysicsSystem::queue_linecast(Component& owner, const Linecast& line, LinecastDone done) {
+    queued_.push_back({Ref<Component>(&owner), line, std::move(done)});
+}
+
+void PhysicsSystem::end_of_frame() {
+    while (!queued_.empty()) {
+        answering_.swap(queued_);
+        batch_lines_.clear();
+        for (const QueuedLine& q : answering_)
+            batch_lines_.push_back(q.line);
+        batch_hits_.resize(batch_lines_.size());
+        linecasts(batch_lines_, batch_hits_);
+        for (std::size_t i = 0; i < answering_.size(); ++i) {
+            Component* owner = answering_[i].owner.get();
+            if (owner != nullptr && !owner->is_destroying() &&
+                !owner->game_object().is_destroying())
+                answering_[i].done(batch_hits_[i]);
+        }
+        answering_.clear();
+    }
+}
+
 std::vector<Collider*> PhysicsSystem::overlap_sphere(glm::vec3 center, float radius,
                                                      std::uint32_t mask, bool include_triggers) {
     sync_if_stale();

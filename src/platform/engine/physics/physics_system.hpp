@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,7 @@
 namespace kw::engine {
 
 class Collider;
+class Component;
 class Engine;
 class GameObject;
 class Rigidbody;
@@ -34,6 +37,15 @@ template <typename... Layers>
 constexpr std::uint32_t layer_mask(Layers... layers) {
     return (0u | ... | (1u << static_cast<unsigned>(layers)));
 }
+
+// One line of a batch: the first collider between two points, triggers excluded.
+struct Linecast {
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    std::uint32_t mask = kAllLayers;
+};
+
+using LinecastDone = std::function<void(const std::optional<RaycastHit>&)>;
 
 // The physics of the running scene: owns the world, keeps the bodies of every enabled collider
 // in step with their objects, runs the fixed steps, delivers contact and trigger callbacks and
@@ -58,6 +70,7 @@ public:
     std::string_view settings_key() const override { return "physics"; }
     void read_settings(const nlohmann::json* settings) override;
     void fixed_step(float dt) override;
+    void end_of_frame() override;
 
     // Pushes every collider's current shape, layer and pose into the world now.
     void sync_transforms();
@@ -81,6 +94,15 @@ public:
     // The first collider between two points, triggers excluded.
     std::optional<RaycastHit> linecast(glm::vec3 from, glm::vec3 to,
                                        std::uint32_t mask = kAllLayers);
+    // linecast for every line, out[i] answering lines[i] exactly as linecast would (the shorter
+    // span sets the count). The static colliders' part runs on worker threads; the answers do
+    // not depend on how many.
+    void linecasts(std::span<const Linecast> lines, std::span<std::optional<RaycastHit>> out);
+    // Queues a linecast for the frame's batch, answered at the end of the frame (before
+    // destroyed objects go) with every other queued line: `done` then runs on the game thread,
+    // in the order queued, unless the owner is gone or being destroyed. The lines see the world
+    // as a linecast at that point would; lines queued by a `done` are answered in the same pass.
+    void queue_linecast(Component& owner, const Linecast& line, LinecastDone done);
     // Colliders that overlap the sphere.
     std::vector<Collider*> overlap_sphere(glm::vec3 center, float radius,
                                           std::uint32_t mask = kAllLayers,
@@ -97,8 +119,21 @@ private:
     std::vector<RaycastHit> to_hits(const std::vector<Hit>& hits) const;
     void deliver(const ContactEvent& event);
 
+    struct QueuedLine {
+        Ref<Component> owner;
+        Linecast line;
+        LinecastDone done;
+    };
+
     PhysicsWorld world_;
     std::vector<Ref<Collider>> colliders_;
+    std::vector<QueuedLine> queued_;
+    // Kept between batches so that a frame's batch allocates nothing once they have grown.
+    std::vector<QueuedLine> answering_;
+    std::vector<Linecast> batch_lines_;
+    std::vector<std::optional<RaycastHit>> batch_hits_;
+    std::vector<LineQuery> world_lines_;
+    std::vector<std::optional<Hit>> world_hits_;
     const Engine* engine_ = nullptr;
     bool stale_ = true;
     bool sync_all_ = true;  // a collider came or went: kinds may have changed

@@ -69,6 +69,14 @@ struct Hit {
     float distance = 0.0f;   // along the cast direction from its origin, metres
 };
 
+// One line test of a batch: the first body between from and to.
+struct LineQuery {
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    std::uint32_t mask = 0xFFFFFFFFu;
+    bool include_triggers = false;
+};
+
 enum class ContactKind { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
 
 // A contact or trigger overlap that began or ended during a step. In trigger events `a` is the

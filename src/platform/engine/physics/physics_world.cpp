@@ -37,6 +37,8 @@ BodyId PhysicsWorld::add_body(const BodyDesc& desc) {
     body.trigger = desc.trigger;
     body.enabled = true;
     body.responds = true;
+    body.roams = false;
+    body.posed = false;
     body.layer = clamp_layer(desc.layer);
     body.user = desc.user;
     body.mass = desc.kind == BodyKind::Dynamic ? std::max(desc.mass, kMinMass) : 0.0f;
@@ -56,6 +58,13 @@ BodyId PhysicsWorld::add_body(const BodyDesc& desc) {
     }
     WorldState::apply_flags(body);
     state_->link(body);
+    if (body.kind == BodyKind::Static && !state_->statics_stale) {
+        // Spawned into a settled world: joining would rebuild the hierarchy (and spawned things
+        // tend to move, which takes them out again). It joins at the next rebuild.
+        body.roams = true;
+        ++state_->roaming;
+    }
+    state_->touched(body);
     ++state_->live;
     return state_->id_of(index);
 }
@@ -68,8 +77,11 @@ bool PhysicsWorld::remove_body(BodyId id) {
     if (body->enabled) {
         state_->unlink(*body);
     }
+    state_->touched(*body);
     if (body->kind != BodyKind::Static)
         --state_->moving;
+    if (body->roams)
+        --state_->roaming;
     body->rigid.reset();
     body->shape.reset();
     state_->free_slots.push_back(id.index);
@@ -92,6 +104,14 @@ void PhysicsWorld::set_pose(BodyId id, glm::vec3 position, glm::quat rotation) {
     }
     const btTransform transform = state_->shape_transform(*body, position, rotation);
     body->rigid->setWorldTransform(transform);
+    state_->touched(*body);
+    if (body->kind == BodyKind::Static) {
+        body->posed = true;
+        if (!body->roams) {
+            body->roams = true;
+            ++state_->roaming;
+        }
+    }
     if (body->kind != BodyKind::Kinematic) {
         body->rigid->setInterpolationWorldTransform(transform);
     }
@@ -127,6 +147,7 @@ std::uint64_t PhysicsWorld::user(BodyId id) const {
 void PhysicsWorld::set_layer(BodyId id, int layer) {
     if (Body* body = state_->find(id)) {
         body->layer = clamp_layer(layer);
+        state_->touched(*body);
     }
 }
 
@@ -141,6 +162,7 @@ void PhysicsWorld::set_enabled(BodyId id, bool enabled) {
         return;
     }
     body->enabled = enabled;
+    state_->touched(*body);
     if (enabled) {
         // No velocity from the time it was out of the world.
         body->rigid->setInterpolationWorldTransform(body->rigid->getWorldTransform());
@@ -160,6 +182,7 @@ void PhysicsWorld::set_trigger(BodyId id, bool trigger) {
     if (Body* body = state_->find(id)) {
         body->trigger = trigger;
         WorldState::apply_flags(*body);
+        state_->touched(*body);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/engine/physics/physics_types.hpp"
@@ -13,7 +14,9 @@ class CapsuleMover;
 struct WorldState;
 
 // The collision and rigid-body world: bodies, fixed steps, queries and contact events.
-// Single-threaded. Queries see the poses set since the last step.
+// Single-threaded, but for the static part of a batch of line tests. Queries see the poses set
+// since the last step. Static bodies are answered by a hierarchy of their own, rebuilt at the
+// first query after one is added, removed, moved or changed; the others go through Bullet.
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -88,6 +91,13 @@ public:
     // The first body between from and to, if any.
     std::optional<Hit> line_test(glm::vec3 from, glm::vec3 to, std::uint32_t mask = kAllLayers,
                                  bool include_triggers = false) const;
+    // line_test for every query: out[i] answers queries[i] (the shorter span sets the count).
+    // The static bodies' part runs on the query threads; the answers do not depend on their
+    // number.
+    void line_tests(std::span<const LineQuery> queries, std::span<std::optional<Hit>> out) const;
+    // Threads that a batch of line tests may use, the calling one included (1: none beside
+    // it; at most 8; 0, the default: one per core, at most 4).
+    void set_query_threads(unsigned threads);
     // Bodies that overlap the sphere, in id order.
     std::vector<BodyId> overlap_sphere(glm::vec3 center, float radius,
                                        std::uint32_t mask = kAllLayers,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "platform/engine/physics/physics_types.hpp"
 
@@ -20,5 +21,16 @@ ShapeDims scaled_dims(const ShapeDesc& shape, glm::vec3 scale);
 
 // Distance in metres from a point in the shape's frame to its surface; negative inside.
 float signed_distance(const ShapeDims& dims, glm::vec3 local_point);
+
+// Where a ray enters a shape, in the shape's frame.
+struct ShapeEntry {
+    float distance = 0.0f;   // along the ray, metres
+    glm::vec3 normal{0.0f};  // unit, outward at the entry point
+};
+
+// First entry of a ray (shape frame, unit direction) into the shape closer than max_distance,
+// for a ray that starts outside it (signed distance at least zero).
+std::optional<ShapeEntry> ray_entry(const ShapeDims& dims, glm::vec3 origin, glm::vec3 direction,
+                                    float max_distance);
 
 }  // namespace kw::engine

@@ -149,6 +149,9 @@ bool WorldState::accepts(const btCollisionObject* object, const QueryFilter& fil
         return false;
     }
     const Body& body = body_of(object);
+    if (filter.moving_only && in_hierarchy(body)) {
+        return false;
+    }
     if (body.trigger && !filter.include_triggers) {
         return false;
     }
@@ -184,6 +187,7 @@ void WorldState::apply_flags(Body& body) {
 }
 
 void WorldState::reshape(Body& body, const ShapeDims& dims, glm::vec3 offset) {
+    touched(body);
     const btTransform old = body.rigid->getWorldTransform();
     const btVector3 origin = old.getOrigin() - old.getBasis() * to_bt(body.offset);
     if (body.enabled) {
@@ -201,6 +205,50 @@ void WorldState::reshape(Body& body, const ShapeDims& dims, glm::vec3 offset) {
     if (body.enabled) {
         link(body);
     }
+}
+
+void WorldState::refresh_statics() const {
+    if (!statics_stale) {
+        return;
+    }
+    std::vector<StaticShape> shapes;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const Body& body = slots[i];
+        if (body.rigid && body.roams && !body.posed) {
+            body.roams = false;
+            --roaming;
+        }
+        if (!body.rigid || !body.enabled || !in_hierarchy(body)) {
+            continue;
+        }
+        const btTransform& t = body.rigid->getWorldTransform();
+        StaticShape shape;
+        shape.index = static_cast<std::uint32_t>(i);
+        shape.dims = body.dims;
+        shape.centre = to_glm(t.getOrigin());
+        for (int axis = 0; axis < 3; ++axis) {
+            shape.axes[static_cast<std::size_t>(axis)] = to_glm(t.getBasis().getColumn(axis));
+        }
+        shape.layer_bit = 1u << body.layer;
+        shape.trigger = body.trigger;
+        shapes.push_back(shape);
+    }
+    statics.build(std::move(shapes));
+    statics_stale = false;
+}
+
+WorkerPool* WorldState::query_pool() const {
+    unsigned threads = query_threads;
+    if (threads == 0) {
+        threads = std::clamp(std::thread::hardware_concurrency(), 1u, kDefaultQueryThreads);
+    }
+    if (threads <= 1) {
+        return nullptr;
+    }
+    if (!pool || pool->workers() != threads - 1) {
+        pool = std::make_unique<WorkerPool>(threads - 1);
+    }
+    return pool.get();
 }
 
 void WorldState::drop_pairs(std::uint32_t index) {

@@ -13,6 +13,8 @@
 
 #include "platform/engine/physics/physics_types.hpp"
 #include "platform/engine/physics/shape_math.hpp"
+#include "platform/engine/physics/static_bvh.hpp"
+#include "platform/engine/physics/worker_pool.hpp"
 
 namespace kw::engine {
 
@@ -44,6 +46,11 @@ struct Body {
     bool trigger = false;
     bool enabled = true;
     bool responds = true;  // false: touches report contacts but push nothing (capsule movers)
+    // A static body outside the static hierarchy, left to Bullet: one posed since it was added
+    // (moved by code, like a walking soldier's capsule), so that its moves rebuild nothing, or
+    // one added while the hierarchy was up to date, until the next rebuild.
+    mutable bool roams = false;
+    bool posed = false;  // moved by set_pose since it was added
     int layer = 0;
     float mass = 0.0f;
     std::uint64_t user = 0;
@@ -63,7 +70,8 @@ public:
 struct QueryFilter {
     std::uint32_t mask = kAllLayers;
     bool include_triggers = false;
-    int skip_index = -1;  // a body the query never sees (a mover's own capsule)
+    int skip_index = -1;       // a body the query never sees (a mover's own capsule)
+    bool moving_only = false;  // only bodies outside the static hierarchy
 };
 
 struct SweepHit {
@@ -104,6 +112,20 @@ struct WorldState {
                                            const QueryFilter& filter) const;
     // The lowest index of the bodies that hold the point, with no allocation.
     std::optional<std::uint32_t> first_holding(glm::vec3 point, const QueryFilter& filter) const;
+    // A static body was added, removed, moved, reshaped, enabled or disabled, or its layer or
+    // trigger flag changed: the static hierarchy is rebuilt before the next query.
+    void touched(const Body& body) {
+        if (in_hierarchy(body))
+            statics_stale = true;
+    }
+    static bool in_hierarchy(const Body& body) {
+        return body.kind == BodyKind::Static && !body.roams;
+    }
+    // Bodies that rays must ask Bullet about.
+    bool any_outside_hierarchy() const { return moving + roaming > 0; }
+    void refresh_statics() const;
+    WorkerPool* query_pool() const;
+
     // Nearest body that a convex shape moving from `from` along unit `dir` for `distance`
     // metres runs into. Touches it is already leaving (normal along dir) do not count.
     std::optional<SweepHit> sweep_closest(const btConvexShape& shape, glm::vec3 from, glm::vec3 dir,
@@ -119,8 +141,18 @@ struct WorldState {
     std::vector<std::uint32_t> free_slots;
     std::size_t live = 0;
     std::size_t moving = 0;  // dynamic and kinematic bodies: without any, a step changes nothing
-    std::vector<OpenPair> pairs;  // open contacts, sorted by key
+    mutable std::size_t roaming = 0;  // static bodies that roam
+    std::vector<OpenPair> pairs;      // open contacts, sorted by key
     std::vector<ContactEvent> events;
+
+    mutable StaticBvh statics;
+    mutable bool statics_stale = true;
+    unsigned query_threads = 0;  // 0: one per core, at most kDefaultQueryThreads
+    mutable std::unique_ptr<WorkerPool> pool;
 };
+
+inline constexpr unsigned kMaxQueryThreads = 8;
+// Waking more helpers costs more than they save on batches of a frame's sight lines.
+inline constexpr unsigned kDefaultQueryThreads = 4;
 
 }  // namespace kw::engine

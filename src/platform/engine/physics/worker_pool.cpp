@@ -1,0 +1,72 @@
+#include "platform/engine/physics/worker_pool.hpp"
+
+#include <algorithm>
+
+namespace kw::engine {
+
+WorkerPool::WorkerPool(unsigned workers) {
+    threads_.reserve(workers);
+    for (unsigned i = 0; i < workers; ++i)
+        threads_.emplace_back([this] { serve(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_)
+        t.join();
+}
+
+void WorkerPool::work(const Job& job, std::size_t count, std::size_t chunk) {
+    for (std::size_t begin = next_.fetch_add(chunk); begin < count; begin = next_.fetch_add(chunk))
+        job(begin, std::min(begin + chunk, count));
+}
+
+void WorkerPool::run(std::size_t count, std::size_t chunk, const Job& job) {
+    chunk = std::max<std::size_t>(chunk, 1);
+    if (threads_.empty() || count <= chunk) {
+        if (count > 0)
+            job(0, count);
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        job_ = &job;
+        count_ = count;
+        chunk_ = chunk;
+        next_.store(0);
+        ++generation_;
+    }
+    wake_.notify_all();
+    work(job, count, chunk);
+    // Every chunk is taken; wait for the workers still on theirs, then close the job so that a
+    // worker waking late does not join it.
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+    job_ = nullptr;
+}
+
+void WorkerPool::serve() {
+    std::unique_lock lock(mutex_);
+    std::uint64_t seen = 0;
+    for (;;) {
+        wake_.wait(lock, [&] { return stop_ || (job_ != nullptr && generation_ != seen); });
+        if (stop_)
+            return;
+        seen = generation_;
+        const Job& job = *job_;
+        const std::size_t count = count_;
+        const std::size_t chunk = chunk_;
+        ++busy_;
+        lock.unlock();
+        work(job, count, chunk);
+        lock.lock();
+        if (--busy_ == 0)
+            done_.notify_all();
+    }
+}
+
+}  // namespace kw::engine

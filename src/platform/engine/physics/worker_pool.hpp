@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kw::engine {
+
+// Threads that help the calling thread through one job at a time: run() splits [0, count) into
+// chunks, works on them itself beside the workers and returns when every chunk is done. The job
+// must only read shared state and write its own items, so the result does not depend on who ran
+// which chunk.
+class WorkerPool {
+public:
+    using Job = std::function<void(std::size_t begin, std::size_t end)>;
+
+    explicit WorkerPool(unsigned workers);  // threads beside the caller
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
+    void run(std::size_t count, std::size_t chunk, const Job& job);
+
+private:
+    void serve();
+    void work(const Job& job, std::size_t count, std::size_t chunk);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const Job* job_ = nullptr;  // open while set; workers join only an open job
+    std::size_t count_ = 0;
+    std::size_t chunk_ = 1;
+    std::uint64_t generation_ = 0;
+    unsigned busy_ = 0;  // workers inside the open job
+    bool stop_ = false;
+    std::atomic<std::size_t> next_{0};
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace kw::engine
