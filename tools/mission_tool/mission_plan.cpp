@@ -235,7 +235,16 @@ private:
             centre.x += s.feet.x / static_cast<double>(plan.soldiers.size());
             centre.z += s.feet.z / static_cast<double>(plan.soldiers.size());
         }
-        plan.start_yaw = yaw_towards(eye, centre);
+        // Facing the soldier nearest the middle of the group: the centre itself may lie
+        // behind a building, and the first view should hold a target.
+        const double middle = yaw_towards(eye, centre);
+        auto off_middle = [&](const Soldier& s) {
+            return std::abs(std::remainder(yaw_towards(eye, s.feet) - middle, 360.0));
+        };
+        const auto facing = std::min_element(
+            plan.soldiers.begin(), plan.soldiers.end(),
+            [&](const Soldier& a, const Soldier& b) { return off_middle(a) < off_middle(b); });
+        plan.start_yaw = yaw_towards(eye, facing->feet);
         const Vec3 medic = free_quarter(roof, !corner);
         plan.medics.push_back(rounded({medic.x, medic.y + kMedicHalf, medic.z}));
         return true;
