@@ -10,11 +10,6 @@ namespace kw::soldiers {
 
 namespace {
 
-void pitch(const engine::Ref<engine::GameObject>& part, float degrees) {
-    if (engine::GameObject* o = part.get())
-        o->transform().set_local_euler_angles({degrees, 0.0f, 0.0f});
-}
-
 // A stride swing of `amplitude` degrees over one cycle of the state.
 float swing(float amplitude, float normalized_time) {
     return amplitude * std::sin(2.0f * std::numbers::pi_v<float> * normalized_time);
@@ -44,15 +39,39 @@ void SoldierPose::pose_from_state(const engine::Animator& animator) {
     }
 }
 
+const engine::Animator* SoldierPose::animator() {
+    const auto& components = game_object().components();
+    const engine::Component* last = components.empty() ? nullptr : components.back().get();
+    if (components.size() != components_seen_ || last != last_component_seen_) {
+        animator_ = get_component<engine::Animator>();
+        components_seen_ = components.size();
+        last_component_seen_ = last;
+    }
+    const engine::Animator* a = animator_.get();
+    return a != nullptr && !a->is_destroying() ? a : nullptr;
+}
+
+void SoldierPose::pitch(const engine::Ref<engine::GameObject>& part, float degrees,
+                        Written& written) {
+    engine::GameObject* o = part.get();
+    if (o == nullptr)
+        return;
+    engine::Transform& t = o->transform();
+    if (written.valid && written.degrees == degrees && t.local_rotation() == written.rotation)
+        return;
+    t.set_local_euler_angles({degrees, 0.0f, 0.0f});
+    written = {degrees, t.local_rotation(), true};
+}
+
 void SoldierPose::late_update() {
     // With a state machine instead of clips, the pose follows its state.
-    if (const auto* animator = get_component<engine::Animator>())
-        pose_from_state(*animator);
-    pitch(torso, lean);
-    pitch(rifle, kCarryAngle - rifleRaise);
-    pitch(legLeft, -stride);
-    pitch(legRight, stride);
-    pitch(body, fall);
+    if (const engine::Animator* a = animator())
+        pose_from_state(*a);
+    pitch(torso, lean, written_[0]);
+    pitch(rifle, kCarryAngle - rifleRaise, written_[1]);
+    pitch(legLeft, -stride, written_[2]);
+    pitch(legRight, stride, written_[3]);
+    pitch(body, fall, written_[4]);
 }
 
 }  // namespace kw::soldiers

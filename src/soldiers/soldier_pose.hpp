@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine/core/component.hpp"
 #include "platform/engine/core/handle.hpp"
 
@@ -33,7 +37,24 @@ protected:
     void late_update() override;
 
 private:
+    // An angle last written to a part and the rotation it gave.
+    struct Written {
+        float degrees = 0.0f;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool valid = false;
+    };
+
     void pose_from_state(const engine::Animator& animator);
+    // The object's Animator, looked up again when its component list changed.
+    const engine::Animator* animator();
+    // Sets the part's pitch unless it already has it: an unchanged part keeps its transform
+    // stamp, so the colliders below it need no sync.
+    void pitch(const engine::Ref<engine::GameObject>& part, float degrees, Written& written);
+
+    engine::Ref<engine::Animator> animator_;
+    std::size_t components_seen_ = 0;
+    const engine::Component* last_component_seen_ = nullptr;
+    std::array<Written, 5> written_{};
 };
 
 }  // namespace kw::soldiers

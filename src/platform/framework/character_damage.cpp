@@ -74,6 +74,9 @@ void CharacterDamage::apply_damage(float damage, glm::vec3 attack_dir, glm::vec3
         }
     }
     hit_points = std::max(0.0f, hit_points - std::max(0.0f, damage));
+    // The killing hit is heard as the death sound instead.
+    if (hit_points > 0.0f && damage > 0.0f)
+        play_clip_once(*this, pain_sound);
     if (hit_points <= 0.0f && !dying_) {
         dying_ = true;
         schedule(

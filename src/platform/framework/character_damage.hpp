@@ -29,6 +29,8 @@ public:
     engine::Prefab ragdoll;
     // Clip name played once at death; empty: silent.
     std::string die_sound;
+    // Clip name played from the character at each hit it lives through; empty: silent.
+    std::string pain_sound;
     // Destroy the character's object at the end of the frame it dies in.
     bool remove_body = true;
     // Seconds a ragdoll lies before it is removed, and how many may lie at once (the oldest
@@ -42,7 +44,8 @@ public:
     // hit on a soldier also makes the attacker its target (and, when the attacker is a
     // soldier, its target soldier), sets attacked_time (every hit while alive), damaged (a hit
     // landing below 65 % of the initial hit points) and player_attacked (such a hit by the
-    // player, unless the soldier ignores friendly fire).
+    // player, unless the soldier ignores friendly fire). A hit it lives through plays
+    // pain_sound.
     void apply_damage(float damage, glm::vec3 attack_dir, glm::vec3 attacker_pos,
                       engine::Transform* attacker, bool from_player);
 

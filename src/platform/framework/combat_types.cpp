@@ -60,6 +60,7 @@ void register_combat_side_types() {
         .field("hit_points", &CharacterDamage::hit_points)
         .field("ragdoll", &CharacterDamage::ragdoll)
         .field("die_sound", &CharacterDamage::die_sound)
+        .field("pain_sound", &CharacterDamage::pain_sound)
         .field("remove_body", &CharacterDamage::remove_body)
         .field("ragdoll_lifetime", &CharacterDamage::ragdoll_lifetime)
         .field("max_ragdolls", &CharacterDamage::max_ragdolls);

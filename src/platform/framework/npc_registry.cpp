@@ -10,15 +10,6 @@
 
 namespace kw::framework {
 
-namespace {
-
-SoldierLink* link_of(const engine::Ref<engine::Component>& entry) {
-    engine::Component* c = entry.get();
-    return c != nullptr ? dynamic_cast<SoldierLink*>(c) : nullptr;
-}
-
-}  // namespace
-
 bool factions_hostile(int searcher, int other) {
     switch (searcher) {
         case 1:
@@ -51,6 +42,18 @@ bool NPCRegistry::contains(SoldierLink& soldier) const {
     });
 }
 
+SoldierLink* NPCRegistry::link_at(std::size_t index) {
+    engine::Component* c = npcs[index].get();
+    if (c == nullptr)
+        return nullptr;
+    if (links_.size() < npcs.size())
+        links_.resize(npcs.size());
+    Link& memo = links_[index];
+    if (memo.slot != c->slot() || memo.generation != c->generation())
+        memo = {c->slot(), c->generation(), dynamic_cast<SoldierLink*>(c)};
+    return memo.link;
+}
+
 NPCRegistry* NPCRegistry::find(const engine::Engine& engine) {
     engine::GameObject* manager = engine.find("NPC Manager");
     return manager != nullptr ? manager->get_component<NPCRegistry>() : nullptr;
@@ -76,8 +79,8 @@ engine::Transform* NPCRegistry::find_closest_target(engine::GameObject& searcher
 
     SoldierLink* best = nullptr;
     float best_distance = range;
-    for (const auto& entry : npcs) {
-        SoldierLink* other = link_of(entry);
+    for (std::size_t i = 0; i < npcs.size(); ++i) {
+        SoldierLink* other = link_at(i);
         if (other == nullptr || other == self)
             continue;
         engine::Component& c = other->component();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/core/component.hpp"
@@ -39,6 +41,18 @@ public:
 
     // The registry on the active object named "NPC Manager", or nullptr.
     static NPCRegistry* find(const engine::Engine& engine);
+
+private:
+    // The SoldierLink of an entry of npcs, remembered by the component's slot and generation:
+    // every soldier searches the whole list once a second, and the cross-cast is most of it.
+    struct Link {
+        std::uint32_t slot = 0;
+        std::uint32_t generation = 0;
+        SoldierLink* link = nullptr;
+    };
+    SoldierLink* link_at(std::size_t index);
+
+    std::vector<Link> links_;
 };
 
 // True when faction `searcher` fights faction `other` (soldier against soldier).

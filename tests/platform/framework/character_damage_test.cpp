@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat_fixtures.hpp"
+#include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/audio/audio_system.hpp"
 #include "platform/engine/core/math.hpp"
 #include "platform/framework/npc_spawner.hpp"
@@ -160,6 +161,31 @@ TEST_F(DamageTest, AHitMakesTheAttackerTheSoldiersTarget) {
     damage_of(*target).apply_damage(5, {0, 0, 1}, {0, 0, -5}, &gun.transform(), true);
     EXPECT_EQ(target->target_transform, &gun.transform());
     EXPECT_EQ(target->target_link, nullptr);
+}
+
+// The soldier cries out at a hit it lives through; the killing hit is heard as its death.
+TEST_F(DamageTest, APainSoundPlaysOnHitsLivedThroughButNotOnTheKillingHit) {
+    auto& audio = engine.add_system(std::make_unique<engine::AudioSystem>(engine));
+    audio.clips().add(engine::AudioClip{"pain", 0.5f, {}});
+    CharacterDamage& d = damage_of(*target);
+    d.pain_sound = "pain";
+    d.remove_body = false;
+    auto pains = [&] {
+        auto* source = target->get_component<engine::AudioSourceComponent>();
+        int n = 0;
+        for (const engine::AudioVoice& v :
+             source != nullptr ? source->one_shots() : std::vector<engine::AudioVoice>{})
+            n += v.clip->name == "pain" ? 1 : 0;
+        return n;
+    };
+    hit(0);
+    EXPECT_EQ(pains(), 0) << "a hit that does no harm";
+    hit(40);
+    EXPECT_EQ(pains(), 1);
+    hit(59);
+    EXPECT_EQ(pains(), 2) << "one hit point left";
+    hit(1);
+    EXPECT_EQ(pains(), 2) << "the killing hit";
 }
 
 // What deaths leave behind goes again: a long wave must not pile up objects.

@@ -27,12 +27,16 @@ Rigidbody* enabled_rigidbody(const GameObject& object) {
     return nullptr;
 }
 
-bool has_controller(const GameObject& object) {
+CharacterController* enabled_controller(const GameObject& object) {
     for (CharacterController* cc : object.get_components<CharacterController>()) {
         if (cc->enabled())
-            return true;
+            return cc;
     }
-    return false;
+    return nullptr;
+}
+
+bool still_enabled(const Component* c) {
+    return c != nullptr && c->enabled() && !c->is_destroying();
 }
 
 }  // namespace
@@ -70,19 +74,71 @@ bool Collider::is_static() const {
     return wanted_kind() == BodyKind::Static;
 }
 
-BodyKind Collider::wanted_kind() const {
+void Collider::find_kind_source(KindSource& source) const {
+    source.epoch = kind_epoch_;
+    source.chain.clear();
+    source.controller = nullptr;
+    source.controller_level = KindSource::kNone;
+    source.rigidbody = nullptr;
+    source.rigidbody_level = KindSource::kNone;
     for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
+        const std::size_t level = source.chain.size();
+        source.chain.push_back(t);
         const GameObject& object = t->game_object();
-        if (has_controller(object))
-            return BodyKind::Kinematic;
-        if (Rigidbody* rb = enabled_rigidbody(object)) {
-            // Only the rigid body's own collider is simulated; the others ride along.
-            if (rb->is_kinematic || rb->collider() != this)
-                return BodyKind::Kinematic;
-            return BodyKind::Dynamic;
+        if (source.controller_level == KindSource::kNone) {
+            if (CharacterController* cc = enabled_controller(object)) {
+                source.controller = cc;
+                source.controller_level = level;
+            }
+        }
+        if (source.rigidbody_level == KindSource::kNone) {
+            if (Rigidbody* rb = enabled_rigidbody(object)) {
+                source.rigidbody = rb;
+                source.rigidbody_level = level;
+            }
         }
     }
+}
+
+BodyKind Collider::kind_from(const KindSource& source) const {
+    if (source.controller_level <= source.rigidbody_level &&
+        source.controller_level != KindSource::kNone)
+        return BodyKind::Kinematic;
+    if (Rigidbody* rb = source.rigidbody.get()) {
+        // Only the rigid body's own collider is simulated; the others ride along.
+        if (rb->is_kinematic || rb->collider() != this)
+            return BodyKind::Kinematic;
+        return BodyKind::Dynamic;
+    }
     return BodyKind::Static;
+}
+
+BodyKind Collider::wanted_kind() const {
+    KindSource source;
+    find_kind_source(source);
+    return kind_from(source);
+}
+
+bool Collider::kind_source_valid() const {
+    const KindSource& k = kind_source_;
+    if (k.epoch != kind_epoch_)
+        return false;
+    std::size_t level = 0;
+    for (const Transform* t = &transform(); t != nullptr; t = t->parent(), ++level) {
+        if (level >= k.chain.size() || k.chain[level] != t)
+            return false;
+    }
+    if (level != k.chain.size())
+        return false;
+    if (k.controller_level != KindSource::kNone && !still_enabled(k.controller.get()))
+        return false;
+    return k.rigidbody_level == KindSource::kNone || still_enabled(k.rigidbody.get());
+}
+
+const Collider::KindSource& Collider::kind_source() {
+    if (!kind_source_valid())
+        find_kind_source(kind_source_);
+    return kind_source_;
 }
 
 std::uint64_t Collider::user_id() const {
@@ -90,11 +146,13 @@ std::uint64_t Collider::user_id() const {
 }
 
 void Collider::on_enable() {
+    body_components_changed();
     if (auto* physics = engine().system<PhysicsSystem>())
         physics->add(*this);
 }
 
 void Collider::on_disable() {
+    body_components_changed();
     if (auto* physics = engine().system<PhysicsSystem>())
         physics->remove(*this);
 }
@@ -108,14 +166,15 @@ void Collider::sync_body(PhysicsWorld& world) {
     const Transform& t = transform();
     BodyDesc want;
     want.shape = shape();
-    want.kind = wanted_kind();
+    const KindSource& source = kind_source();
+    want.kind = kind_from(source);
     want.trigger = is_trigger;
     want.layer = game_object().layer();
     want.scale = t.lossy_scale();
     want.position = t.position();
     want.rotation = t.rotation();
     want.user = user_id();
-    Rigidbody* rb = want.kind == BodyKind::Dynamic ? attached_rigidbody() : nullptr;
+    Rigidbody* rb = want.kind == BodyKind::Dynamic ? source.rigidbody.get() : nullptr;
     if (rb != nullptr)
         want.mass = rb->mass;
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/engine/core/component.hpp"
 #include "platform/engine/core/field_codec.hpp"
@@ -10,6 +13,7 @@
 
 namespace kw::engine {
 
+class CharacterController;
 class GameObject;
 class PhysicsWorld;
 class Rigidbody;
@@ -83,10 +87,34 @@ protected:
     Pose pushed_;                     // pose last given to or taken from the world
     std::uint64_t synced_stamp_ = 0;  // transform stamp at the last sync
 
+    // A Rigidbody or CharacterController was enabled or disabled somewhere: the kinds that
+    // syncs remember are looked up again.
+    static void body_components_changed() { ++kind_epoch_; }
+
 private:
+    // The nearest enabled character controller and rigid body on this object or a parent, and
+    // the parent chain they were found on.
+    struct KindSource {
+        static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        std::uint64_t epoch = 0;  // kind_epoch_ of the look-up; 0: never looked
+        std::vector<const Transform*> chain;
+        Ref<CharacterController> controller;
+        std::size_t controller_level = kNone;
+        Ref<Rigidbody> rigidbody;
+        std::size_t rigidbody_level = kNone;
+    };
+    void find_kind_source(KindSource& source) const;
+    BodyKind kind_from(const KindSource& source) const;
     BodyKind wanted_kind() const;
+    // The source of this collider's kind, looked up again only when the chain, a found
+    // component or any rigid body or controller changed: syncs of moving colliders run every
+    // frame, and a walk up the chain with type tests per component is most of their cost.
+    const KindSource& kind_source();
+    bool kind_source_valid() const;
 
     bool registered_ = false;  // known to the PhysicsSystem
+    KindSource kind_source_;
+    static inline std::uint64_t kind_epoch_ = 1;  // single game thread
 };
 
 // A box of `size` metres (full edges, local axes) around `center`.

@@ -83,10 +83,12 @@ void Rigidbody::set_angular_velocity(glm::vec3 radians_per_second) {
 }
 
 void Rigidbody::on_enable() {
+    Collider::body_components_changed();
     refresh_colliders();
 }
 
 void Rigidbody::on_disable() {
+    Collider::body_components_changed();
     refresh_colliders();
 }
 

@@ -90,6 +90,34 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"controller_on_parent", false, false, true, true, true, BodyKind::Kinematic}),
     [](const auto& param_info) { return std::string(param_info.param.label); });
 
+// A collider synced every frame keeps what it found up its parents only while that still holds.
+TEST_F(PhysicsScene, AMovingCollidersKindFollowsReparentingAndComponentsComingAndGoing) {
+    GameObject& carrier = engine.create_object("Carrier");
+    carrier.transform().set_position({0, 20, 0});
+    GameObject& crate = engine.create_object("Crate");
+    BoxCollider& box = crate.add_component<BoxCollider>();
+    auto kind = [&] {
+        crate.transform().set_position(crate.transform().position() + glm::vec3(0.1f, 0, 0));
+        run(1);
+        return physics->world().kind(box.body());
+    };
+    ASSERT_EQ(kind(), BodyKind::Static);
+
+    Rigidbody& rb = carrier.add_component<Rigidbody>();
+    rb.use_gravity = false;
+    EXPECT_EQ(kind(), BodyKind::Static) << "a rigid body elsewhere changes nothing";
+    crate.transform().set_parent(&carrier.transform());
+    EXPECT_EQ(kind(), BodyKind::Dynamic) << "moved under the rigid body: its collider";
+    rb.is_kinematic = true;
+    EXPECT_EQ(kind(), BodyKind::Kinematic);
+    engine.destroy(rb);
+    EXPECT_EQ(kind(), BodyKind::Static) << "a rigid body going away";
+    carrier.add_component<CharacterController>().center = {0, 3, 0};
+    EXPECT_EQ(kind(), BodyKind::Kinematic);
+    crate.transform().set_parent(nullptr);
+    EXPECT_EQ(kind(), BodyKind::Static);
+}
+
 TEST_F(PhysicsScene, KinematicBodyFollowsItsTransformAndTurnsDynamicWhenReleased) {
     floor();
     BoxCollider& crate = make<BoxCollider>("Crate", {0, 3, 0});
