@@ -5,13 +5,16 @@
 #include <sstream>
 
 #include "app/program.hpp"
+#include "state/flags.hpp"
 
 namespace kw::app {
 namespace {
 
 using ::testing::HasSubstr;
 
+// Each run is a fresh process's: no game flag left from an earlier run in this one.
 std::string summary_of(const std::vector<std::string>& args) {
+    state::reset_flags();
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(run_program(args, out, err), 0) << err.str();

@@ -7,6 +7,7 @@
 
 #include "app/program.hpp"
 #include "mission/kill_target.hpp"
+#include "state/flags.hpp"
 
 namespace kw::app {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using ::testing::HasSubstr;
 
 // The shipped missions played end to end by the bot, headless. A run in the sanitizer build is
-// several times slower, so there only the first mission is played to its end.
+// several times slower, so there only the first mission is played, to its end and left alone.
 #ifdef KESTREL_SANITIZED
 constexpr bool kSanitized = true;
 #else
@@ -27,7 +28,9 @@ struct ProgramRun {
     std::string err;
 };
 
+// Each run is a fresh process's: no game flag left from an earlier run in this one.
 ProgramRun run(const std::vector<std::string>& args) {
+    state::reset_flags();
     std::ostringstream out;
     std::ostringstream err;
     const int code = run_program(args, out, err);
@@ -68,6 +71,8 @@ TEST_P(Mission, TheBotCompletesItWithinTenMinutesOfGameTime) {
 // Nothing completes a mission by itself: left alone, the player is killed or the soldiers
 // keep their posts.
 TEST_P(Mission, WithoutTheBotItIsNeverCompleted) {
+    if (kSanitized && GetParam() != 1)
+        GTEST_SKIP() << "long runs only in the normal build";
     const std::string level_text = std::to_string(GetParam());
     const ProgramRun r = run({"--headless", "--level", level_text, "--seconds", "120", "--save",
                               fresh_save("idle_" + level_text)});
@@ -96,6 +101,8 @@ long stored(const std::string& dump, const std::string& key) {
 // The wave mode from the menu, on a save that has every mission done and cash for the medic
 // shop: the bot buys kits and holds out past the second wave.
 TEST(WaveMode, TheBotReachesTheThirdWave) {
+    if (kSanitized)
+        GTEST_SKIP() << "long runs only in the normal build";
     const std::string save = fresh_save("waves");
     ASSERT_EQ(run({"store", "set", "levels", "20", "--save", save}).code, 0);
     ASSERT_EQ(run({"store", "set", "TotalScore", "3000", "--save", save}).code, 0);
