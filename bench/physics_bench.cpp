@@ -97,15 +97,17 @@ void BM_RayCastNearest(benchmark::State& state) {
 BENCHMARK(BM_RayCastNearest)->ArgName("bullet")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One batch of line tests from street level to a rooftop, as a frame of sight lines, on 1..8
-// query threads.
+// query threads (a batch wakes a helper only for every 384 lines).
 void BM_LineTestBatch(benchmark::State& state) {
     PhysicsWorld world;
     build_city(world);
     world.set_query_threads(static_cast<unsigned>(state.range(0)));
     std::vector<kw::engine::LineQuery> lines;
-    for (const Cast& cast : make_casts())
+    const auto casts = make_casts();
+    for (std::int64_t i = 0; i < state.range(1); ++i) {
+        const Cast& cast = casts[static_cast<std::size_t>(i) % casts.size()];
         lines.push_back({cast.origin, glm::vec3(0.0f, 41.6f, 0.0f)});
-    lines.resize(static_cast<std::size_t>(state.range(1)));
+    }
     std::vector<std::optional<kw::engine::Hit>> answers(lines.size());
     for (auto _ : state) {
         world.line_tests(lines, answers);
@@ -115,7 +117,7 @@ void BM_LineTestBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_LineTestBatch)
     ->ArgNames({"threads", "lines"})
-    ->ArgsProduct({{1, 2, 4, 8}, {100, 500}})
+    ->ArgsProduct({{1, 2, 4, 8}, {500, 4000}})
     ->Unit(benchmark::kMicrosecond);
 
 // Rebuilding the static hierarchy after a static body changed (here its layer), with the

@@ -46,6 +46,7 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
           from(to_bt(cast.origin)),
           to(to_bt(cast.origin + cast.dir * cast.length)),
           length(cast.length) {
+        // Bullet's default sub-simplex cast reports walls that a ray passes beside.
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
@@ -251,8 +252,11 @@ std::optional<Hit> line_finish(const WorldState& state, const LineQuery& query, 
     return to_hit(state, *line.cast, line.answer);
 }
 
-// Rays below this many are answered on the calling thread alone: waking the workers costs more.
+// Lines a query thread takes at a time.
 constexpr std::size_t kLinesPerChunk = 32;
+// A helper is woken for at least this many lines (about 0.1 ms of work): waking one costs tens
+// of microseconds, and more on a busy machine.
+constexpr std::size_t kLinesPerHelper = 384;
 
 }  // namespace
 
@@ -347,8 +351,9 @@ void PhysicsWorld::line_tests(std::span<const LineQuery> queries,
             lines[i] = line_static(state, queries[i]);
         }
     };
-    if (WorkerPool* pool = count > kLinesPerChunk ? state.query_pool() : nullptr) {
-        pool->run(count, kLinesPerChunk, statics);
+    const auto threads = static_cast<unsigned>(count / kLinesPerHelper);
+    if (WorkerPool* pool = threads > 1 ? state.query_pool() : nullptr) {
+        pool->run(count, kLinesPerChunk, threads - 1, statics);
     } else {
         statics(0, count);
     }

@@ -25,9 +25,10 @@ void WorkerPool::work(const Job& job, std::size_t count, std::size_t chunk) {
         job(begin, std::min(begin + chunk, count));
 }
 
-void WorkerPool::run(std::size_t count, std::size_t chunk, const Job& job) {
+void WorkerPool::run(std::size_t count, std::size_t chunk, unsigned helpers, const Job& job) {
     chunk = std::max<std::size_t>(chunk, 1);
-    if (threads_.empty() || count <= chunk) {
+    helpers = std::min(helpers, workers());
+    if (helpers == 0 || count <= chunk) {
         if (count > 0)
             job(0, count);
         return;
@@ -38,25 +39,34 @@ void WorkerPool::run(std::size_t count, std::size_t chunk, const Job& job) {
         count_ = count;
         chunk_ = chunk;
         next_.store(0);
+        openings_ = helpers;
         ++generation_;
     }
-    wake_.notify_all();
+    if (helpers == workers())
+        wake_.notify_all();
+    else
+        for (unsigned i = 0; i < helpers; ++i)
+            wake_.notify_one();
     work(job, count, chunk);
     // Every chunk is taken; wait for the workers still on theirs, then close the job so that a
     // worker waking late does not join it.
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return busy_ == 0; });
     job_ = nullptr;
+    openings_ = 0;
 }
 
 void WorkerPool::serve() {
     std::unique_lock lock(mutex_);
     std::uint64_t seen = 0;
     for (;;) {
-        wake_.wait(lock, [&] { return stop_ || (job_ != nullptr && generation_ != seen); });
+        wake_.wait(lock, [&] {
+            return stop_ || (job_ != nullptr && generation_ != seen && openings_ > 0);
+        });
         if (stop_)
             return;
         seen = generation_;
+        --openings_;
         const Job& job = *job_;
         const std::size_t count = count_;
         const std::size_t chunk = chunk_;

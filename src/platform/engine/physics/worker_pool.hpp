@@ -12,9 +12,9 @@
 namespace kw::engine {
 
 // Threads that help the calling thread through one job at a time: run() splits [0, count) into
-// chunks, works on them itself beside the workers and returns when every chunk is done. The job
-// must only read shared state and write its own items, so the result does not depend on who ran
-// which chunk.
+// chunks, works on them itself beside up to `helpers` workers and returns when every chunk is
+// done. The job must only read shared state and write its own items, so the result does not
+// depend on who ran which chunk.
 class WorkerPool {
 public:
     using Job = std::function<void(std::size_t begin, std::size_t end)>;
@@ -25,7 +25,7 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
-    void run(std::size_t count, std::size_t chunk, const Job& job);
+    void run(std::size_t count, std::size_t chunk, unsigned helpers, const Job& job);
 
 private:
     void serve();
@@ -38,7 +38,8 @@ private:
     std::size_t count_ = 0;
     std::size_t chunk_ = 1;
     std::uint64_t generation_ = 0;
-    unsigned busy_ = 0;  // workers inside the open job
+    unsigned busy_ = 0;      // workers inside the open job
+    unsigned openings_ = 0;  // workers that may still join it
     bool stop_ = false;
     std::atomic<std::size_t> next_{0};
     std::vector<std::thread> threads_;
