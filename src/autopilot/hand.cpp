@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/engine/core/math.hpp"
 #include "platform/engine/core/random.hpp"
 
 namespace kw::autopilot {
@@ -16,15 +17,6 @@ constexpr float kShare = 0.45f;
 constexpr float kTremorShare = 0.08f;
 constexpr float kTremorFloor = 0.002f;
 
-float wrap(float degrees) {
-    float a = std::fmod(degrees, 360.0f);
-    if (a > 180.0f)
-        a -= 360.0f;
-    if (a < -180.0f)
-        a += 360.0f;
-    return a;
-}
-
 }  // namespace
 
 Angles angles_of(glm::vec3 direction) {
@@ -34,12 +26,7 @@ Angles angles_of(glm::vec3 direction) {
 }
 
 Angles turn_between(Angles from, Angles to) {
-    return {wrap(to.yaw - from.yaw), to.pitch - from.pitch};
-}
-
-float angle_between(glm::vec3 a, glm::vec3 b) {
-    const float c = glm::dot(glm::normalize(a), glm::normalize(b));
-    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
+    return {engine::delta_angle(from.yaw, to.yaw), to.pitch - from.pitch};
 }
 
 glm::vec2 Hand::move(Angles turn, Angles drift, float dt, float degrees_per_unit, float max_speed,

@@ -18,11 +18,8 @@ struct Angles {
 
 Angles angles_of(glm::vec3 direction);
 
-// The turn from `from` to `to`, yaw taken the short way round (-180..180).
+// The turn from `from` to `to`, yaw taken the short way round (-180..180].
 Angles turn_between(Angles from, Angles to);
-
-// The angle between two directions, degrees.
-float angle_between(glm::vec3 a, glm::vec3 b);
 
 // The hand on the mouse: turns the view toward a wanted direction the way a person moves a
 // mouse, a share of the way each frame, never faster than its top turning speed, with a slight

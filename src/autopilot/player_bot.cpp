@@ -9,6 +9,7 @@
 #include "autopilot/sight.hpp"
 #include "autopilot/vantage.hpp"
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/math.hpp"
 #include "platform/engine/render/camera.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/ironsights.hpp"
@@ -176,7 +177,7 @@ void PlayerBot::play(engine::Engine& engine, const Screen& screen, engine::GameO
         float best = 1e9f;
         for (const Sighting& s : seen) {
             const float cost =
-                angle_between(eye->forward, s.point - eye->position) + s.distance * 0.05f;
+                engine::angle_between(eye->forward, s.point - eye->position) + s.distance * 0.05f;
             if (cost < best) {
                 best = cost;
                 pick = &s;
@@ -196,7 +197,7 @@ void PlayerBot::play(engine::Engine& engine, const Screen& screen, engine::GameO
         swept_ = 0.0f;
         nothing_since_ = now;
         const glm::vec3 to = pick->point - eye->position;
-        const float error = angle_between(eye->forward, to);
+        const float error = engine::angle_between(eye->forward, to);
         const bool zoomed = player->zoomed && eye->vertical_fov <= gun.zoom_fov + 0.5f;
         controls_.hold(input, MouseButton::Right,
                        gun.scoped && !gun.reloading && error < kZoomWithin);

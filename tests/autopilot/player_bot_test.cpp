@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/game_setup.hpp"
 #include "autopilot/autopilot.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
@@ -12,6 +11,7 @@
 #include "platform/framework/weapon_behavior.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
+#include "yard.hpp"
 
 namespace kw::autopilot {
 namespace {
@@ -20,18 +20,7 @@ namespace {
 // heads-up display and the gun show and watches what the bot does about it.
 class BotInTheYard : public ::testing::Test {
 protected:
-    BotInTheYard() {
-        const auto dir =
-            std::filesystem::path(::testing::TempDir()) /
-            ("kw_bot_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        game = app::make_engine(1, dir / "progress.db");
-        state::reset_flags();
-        state::flags.levelnum = 1;
-        state::flags.deathcount = 4;
-        game->load_scene_now(std::string(KESTREL_FIXTURE_DIR) + "/autopilot/Outpost.json");
+    BotInTheYard() : game(testing::load_yard()) {
         run(3.4);
         player = framework::find_player_body(*game)->get_component<framework::FPSPlayer>();
     }

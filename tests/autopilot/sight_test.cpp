@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 
-#include "app/game_setup.hpp"
 #include "autopilot/sight.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/framework/mouse_look.hpp"
 #include "platform/framework/player_lookup.hpp"
 #include "state/flags.hpp"
+#include "yard.hpp"
 
 namespace kw::autopilot {
 namespace {
@@ -19,18 +19,7 @@ namespace {
 // Sentry behind a shed ahead, and the Rear behind a wall at the player's back.
 class YardSight : public ::testing::Test {
 protected:
-    YardSight() {
-        const auto dir =
-            std::filesystem::path(::testing::TempDir()) /
-            ("kw_yard_sight_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        game = app::make_engine(1, dir / "progress.db");
-        state::reset_flags();
-        state::flags.levelnum = 1;
-        state::flags.deathcount = 4;
-        game->load_scene_now(std::string(KESTREL_FIXTURE_DIR) + "/autopilot/Outpost.json");
+    YardSight() : game(testing::load_yard()) {
         for (int i = 0; i < 30; ++i)
             game->frame(1.0f / 60.0f);
         body = framework::find_player_body(*game);
