@@ -38,11 +38,19 @@ void AnimationSystem::remove(const Animator& animator) {
 }
 
 void AnimationSystem::frame_step(float dt) {
-    // Advancing only writes fields, so the lists cannot change under the loops.
-    for (Animation* a : animations_)
-        a->advance(dt);
-    for (Animator* a : animators_)
-        a->advance(dt);
+    // Advancing only writes fields, so the lists cannot change under the loops. What is being
+    // destroyed this frame is left as it is: its driven components are already going.
+    const auto going = [](const Component* c) {
+        return c->is_destroying() || c->game_object().is_destroying();
+    };
+    for (Animation* a : animations_) {
+        if (!going(a))
+            a->advance(dt);
+    }
+    for (Animator* a : animators_) {
+        if (!going(a))
+            a->advance(dt);
+    }
 }
 
 }  // namespace kw::engine

@@ -150,6 +150,19 @@ TEST_F(AnimationComponent, UnwritableTargetsLogOnceAndTheOthersAreStillDriven) {
     EXPECT_FLOAT_EQ(kick.amount, 3.0f);
 }
 
+TEST_F(AnimationComponent, AnObjectBeingDestroyedIsNotAnimatedInItsLastFrame) {
+    GameObject& o = engine.create_object("Soldier");
+    o.add_component<Sway>();
+    auto& anim = o.add_component<Animation>();
+    anim.add_clip(clip("Fall", 1.0f, WrapMode::Loop, {curve("Sway.level", {{0, 0}, {1, 1}})}));
+    anim.play("Fall");
+    frames(2);
+    LogCapture log;
+    engine.destroy(o);
+    frames(2);
+    EXPECT_THAT(log.lines(), ::testing::IsEmpty()) << "its components are going, not missing";
+}
+
 TEST_F(AnimationComponent, SpawnedCopyCarriesTheClipsAndPlaysOnItsOwn) {
     GameObject& original = engine.create_object("Gun");
     original.add_component<Recoil>();
