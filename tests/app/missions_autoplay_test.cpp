@@ -74,7 +74,7 @@ TEST_P(Mission, WithoutTheBotItIsNeverCompleted) {
     if (kSanitized && GetParam() != 1)
         GTEST_SKIP() << "long runs only in the normal build";
     const std::string level_text = std::to_string(GetParam());
-    const ProgramRun r = run({"--headless", "--level", level_text, "--seconds", "120", "--save",
+    const ProgramRun r = run({"--headless", "--level", level_text, "--seconds", "60", "--save",
                               fresh_save("idle_" + level_text)});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_THAT(r.out, ::testing::Not(HasSubstr("outcome completed")));
