@@ -81,12 +81,11 @@ engine::Transform* NPCRegistry::find_closest_target(engine::GameObject& searcher
     float best_distance = range;
     for (std::size_t i = 0; i < npcs.size(); ++i) {
         SoldierLink* other = link_at(i);
-        if (other == nullptr || other == self)
+        // Friends first: most of a squad's list is its own side.
+        if (other == nullptr || other == self || !factions_hostile(faction, other->faction()))
             continue;
         engine::Component& c = other->component();
         if (!c.is_active_and_enabled() || c.is_destroying())
-            continue;
-        if (!factions_hostile(faction, other->faction()))
             continue;
         const float d = glm::distance(from, c.transform().position());
         if (d < best_distance) {
