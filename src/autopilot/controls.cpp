@@ -77,8 +77,4 @@ void Controls::release_all(engine::Input& input) {
     buttons_.clear();
 }
 
-bool Controls::held(engine::MouseButton button) const {
-    return contains(buttons_, button);
-}
-
 }  // namespace kw::autopilot

@@ -20,7 +20,6 @@ public:
     void click(engine::Input& input, engine::MouseButton button);
     // Lets go of everything held.
     void release_all(engine::Input& input);
-    bool held(engine::MouseButton button) const;
 
 private:
     std::vector<engine::Key> keys_;

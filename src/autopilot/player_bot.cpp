@@ -46,6 +46,8 @@ constexpr double kReadPanel = 0.6;
 // The rig keeps weapon input out this long after the scene loads.
 constexpr double kSettle = 2.2;
 constexpr double kSwitchEvery = 1.3;
+// More switches than the rig has slots: it carries no scope.
+constexpr int kMostSwitches = 10;
 // A soldier lost from sight is looked for where he was seen, this long (game seconds).
 constexpr double kRemember = 2.5;
 // Nothing in sight this long after a full look around: walk on.
@@ -141,7 +143,8 @@ void PlayerBot::play(engine::Engine& engine, const Screen& screen, engine::GameO
         gun.ready = now - last_shot_ >= weapon->fire_rate + 0.05;
         gun.zoom_fov = weapon->current_zoom_fov();
     }
-    if (gun.scoped && gun.dry)
+    // The scoped rifle ran dry, or a round of the weapons shows none: the other gun will do.
+    if ((gun.scoped && gun.dry) || switches_ >= kMostSwitches)
         skip_scope_ = true;
 
     use_medic_kit(engine, screen);
@@ -153,6 +156,7 @@ void PlayerBot::play(engine::Engine& engine, const Screen& screen, engine::GameO
         controls_.hold(input, MouseButton::Right, false);
         controls_.tap(input, Key::Tab);
         last_switch_ = now;
+        ++switches_;
         return;
     }
     if (gun.empty && !gun.reloading && !gun.dry && now - last_reload_ >= 1.0) {

@@ -71,7 +71,8 @@ private:
     double last_shot_ = -10.0;
     double last_medic_ = -10.0;
     double last_reload_ = -10.0;
-    bool skip_scope_ = false;  // the scoped rifle ran dry: the other gun will do
+    int switches_ = 0;
+    bool skip_scope_ = false;  // no scoped rifle with rounds: the other gun will do
 
     engine::Ref<engine::GameObject> target_;
     glm::vec3 last_seen_{0.0f};
