@@ -36,6 +36,7 @@ TEST_P(Templates, EachTemplateCarriesWhatTheGameReliesOn) {
     ASSERT_NE(ai.NPCAttackComponent->muzzle_flash.get(), nullptr);
     EXPECT_NE(o.get_component<framework::CharacterDamage>(), nullptr);
     EXPECT_TRUE(o.get_component<framework::CharacterDamage>()->ragdoll);
+    EXPECT_EQ(o.get_component<framework::CharacterDamage>()->pain_sound, "soldier_pain");
     EXPECT_EQ(ai.useStateAnimator, GetParam().animator);
     if (GetParam().animator) {
         ASSERT_NE(ai.AnimatorComponent.get(), nullptr);
