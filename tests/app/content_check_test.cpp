@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
@@ -28,8 +29,13 @@ constexpr float kOnMesh = 0.6f;
 // The layer of the cities' boxes.
 constexpr int kSceneryLayer = 10;
 
+// One folder per test and level: parameterised suites here load the same levels side by side.
 std::filesystem::path scratch_save(const std::string& name) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("kw_content_" + name);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string test = std::string(info->test_suite_name()) + "_" + info->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("kw_content_" + test + "_" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir / "progress.db";
