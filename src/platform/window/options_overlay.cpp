@@ -9,13 +9,15 @@ bool OptionsOverlay::draw(Settings& s, float ui_scale) {
     if (!open_)
         return false;
     const ImGuiIO& io = ImGui::GetIO();
+    // The screen behind is dimmed so that its buttons do not read through the window.
+    ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), io.DisplaySize,
+                                                  IM_COL32(0, 0, 0, 190));
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
                             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(520 * ui_scale, 0), ImGuiCond_Always);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(18 * ui_scale, 14 * ui_scale));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10 * ui_scale, 10 * ui_scale));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8 * ui_scale, 5 * ui_scale));
-    ImGui::SetWindowFontScale(1.0f);
     bool keep = true;
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove;
