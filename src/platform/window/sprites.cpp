@@ -43,6 +43,17 @@ void draw_sprite(ImDrawList& list, std::string_view sprite, glm::vec2 min, glm::
         list.AddRectFilled(v(c - glm::vec2(t, a)), v(c + glm::vec2(t, a)), red);
         return;
     }
+    if (sprite == "reward_cash") {
+        // A banknote: a green bill with a pale frame and a round seal.
+        const glm::vec2 half{size.x * 0.5f, std::min(size.y * 0.5f, size.x * 0.3f)};
+        list.AddRectFilled(v(c - half), v(c + half), rgba({0.2f, 0.55f, 0.3f, color.a}), r * 0.08f);
+        const glm::vec2 inset = half - glm::vec2(r * 0.12f);
+        list.AddRect(v(c - inset), v(c + inset), rgba({0.75f, 0.92f, 0.75f, color.a}), r * 0.05f, 0,
+                     line * 0.6f);
+        list.AddCircleFilled(v(c), half.y * 0.55f, rgba({0.75f, 0.92f, 0.75f, color.a}), 32);
+        list.AddCircleFilled(v(c), half.y * 0.35f, rgba({0.2f, 0.55f, 0.3f, color.a}), 32);
+        return;
+    }
     const float rounding = sprite.empty() ? 0.0f : std::min(r * 0.3f, 10.0f);
     const float f = std::clamp(fill, 0.0f, 1.0f);
     if (sprite == "health") {
