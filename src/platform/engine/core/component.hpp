@@ -72,9 +72,10 @@ protected:
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
-    virtual void fixed_update() {}
-    virtual void update() {}
-    virtual void late_update() {}
+    // The empty defaults mark the component so the frame passes stop calling it.
+    virtual void fixed_update() { no_fixed_update_ = true; }
+    virtual void update() { no_update_ = true; }
+    virtual void late_update() { no_late_update_ = true; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
     virtual void on_collision_enter(const Collision&) {}
@@ -91,6 +92,9 @@ private:
     bool start_pending_ = true;
     bool destroying_ = false;
     bool removed_ = false;  // callbacks done, memory goes with the frame's clean-up
+    bool no_fixed_update_ = false;
+    bool no_update_ = false;
+    bool no_late_update_ = false;
 };
 
 // Lets engine subsystems outside the core (physics) deliver their callbacks.

@@ -1,6 +1,7 @@
 #include "platform/engine/core/engine.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/core/scene_error.hpp"
 
@@ -44,12 +45,12 @@ void Engine::frame(float real_dt) {
 
     run_starts();
     run_fixed_steps();
-    each_component([](Component& c) { c.update(); });
+    each_component([](Component& c) { c.update(); }, &Component::no_update_);
     routines_.run_frame_pass();
     scheduler_.run_due();
     for (auto& s : systems_)
         s->frame_step(time_.delta_time);
-    each_component([](Component& c) { c.late_update(); });
+    each_component([](Component& c) { c.late_update(); }, &Component::no_late_update_);
 
     for (auto& s : systems_)
         s->end_of_frame();
@@ -63,6 +64,8 @@ void Engine::draw_gizmos() {
 }
 
 void Engine::run_starts() {
+    if (!std::exchange(starts_waiting_, false))
+        return;
     // Starts may enable further components; those start in this pass too.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -83,7 +86,7 @@ void Engine::run_fixed_steps() {
         ++time_.fixed_step_count;
         time_.fixed_time += time_.fixed_delta_time;
         time_.delta_time = time_.fixed_delta_time;
-        each_component([](Component& c) { c.fixed_update(); });
+        each_component([](Component& c) { c.fixed_update(); }, &Component::no_fixed_update_);
         for (auto& s : systems_)
             s->fixed_step(time_.fixed_delta_time);
         routines_.run_fixed_step_pass();
@@ -92,11 +95,12 @@ void Engine::run_fixed_steps() {
 }
 
 template <typename Hook>
-void Engine::each_component(Hook hook) {
+void Engine::each_component(Hook hook, bool Component::*skip) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->destroying_ || !c->enabled_now_ || c->start_pending_)
+        if ((skip != nullptr && c->*skip) || c->destroying_ || !c->enabled_now_ ||
+            c->start_pending_)
             continue;
         hook(*c);
     }
@@ -175,6 +179,7 @@ void Engine::reparented(GameObject& o) {
 
 void Engine::component_added(Component& c) {
     components_.push_back(&c);
+    starts_waiting_ = true;
     GameObject& o = c.game_object();
     if (!o.live_ || !o.active_in_hierarchy())
         return;
@@ -182,6 +187,7 @@ void Engine::component_added(Component& c) {
     c.awake();
     if (c.enabled_ && !c.enabled_now_ && !c.destroying_ && o.active_in_hierarchy()) {
         c.enabled_now_ = true;
+        starts_waiting_ = true;
         c.on_enable();
     }
 }
@@ -192,6 +198,7 @@ void Engine::component_enabled_changed(Component& c) {
         return;
     if (c.enabled_ && !c.enabled_now_) {
         c.enabled_now_ = true;
+        starts_waiting_ = true;
         c.on_enable();
     } else if (!c.enabled_ && c.enabled_now_) {
         c.enabled_now_ = false;
@@ -214,6 +221,7 @@ void Engine::activate(GameObject& o) {
         }
         if (c.enabled_ && !c.enabled_now_ && o.active_in_hierarchy()) {
             c.enabled_now_ = true;
+            starts_waiting_ = true;
             c.on_enable();
         }
     }

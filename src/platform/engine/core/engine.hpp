@@ -197,7 +197,7 @@ private:
     void run_starts();
     void run_fixed_steps();
     template <typename Hook>
-    void each_component(Hook hook);
+    void each_component(Hook hook, bool Component::*skip = nullptr);
     void remove_destroyed();
     void remove_object(GameObject& object);
     void finish_component(Component& component);
@@ -226,6 +226,8 @@ private:
     Index by_name_;  // live objects, not yet removed
     Index by_tag_;
     std::vector<Component*> components_;
+    // Set when a component may have become ready to start since the last start pass.
+    bool starts_waiting_ = true;
     std::vector<GameObject*> pending_objects_;
     std::vector<Component*> pending_components_;
     std::optional<std::pair<std::filesystem::path, std::string>> requested_scene_;
