@@ -88,10 +88,10 @@ void Animation::advance(float dt) {
         write(target, value);
 }
 
-void Animation::write(const std::string& target, float value) {
+void Animation::write(std::string_view target, float value) {
     auto it = bindings_.find(target);
     if (it == bindings_.end())
-        it = bindings_.emplace(target, Binding{}).first;
+        it = bindings_.emplace(std::string(target), Binding{}).first;
     Binding& b = it->second;
     if (!b.resolved) {
         b.resolved = true;
@@ -105,7 +105,8 @@ void Animation::write(const std::string& target, float value) {
         return;
     Component* c = find_target(b);
     if (c == nullptr) {
-        report(b, "curve '" + target + "': no " + b.target.type->name + " on the object");
+        report(b,
+               "curve '" + std::string(target) + "': no " + b.target.type->name + " on the object");
         return;
     }
     LoadContext ctx;

@@ -63,7 +63,7 @@ private:
     };
 
     ClipAnimation& model() const;
-    void write(const std::string& target, float value);
+    void write(std::string_view target, float value);
     Component* find_target(Binding& binding);
     void report(Binding& binding, const std::string& message);
     void leave_system();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace kw::engine {
 
@@ -152,13 +151,10 @@ void ClipAnimation::step(float dt) {
     }
 }
 
-std::vector<std::pair<std::string, float>> ClipAnimation::sample() const {
-    struct Contribution {
-        int layer;
-        float weight;
-        float value;
-    };
-    std::map<std::string, std::vector<Contribution>> by_target;
+std::vector<std::pair<std::string_view, float>> ClipAnimation::sample() const {
+    // Every soldier samples each frame: one flat list, sorted once, instead of a map of lists.
+    std::vector<Contribution>& parts = scratch_;
+    parts.clear();
     for (const Entry& entry : entries_) {
         const bool live = entry.state.enabled;
         if (!live && !entry.just_ended) {
@@ -170,30 +166,33 @@ std::vector<std::pair<std::string, float>> ClipAnimation::sample() const {
         }
         const float time = live ? entry.state.time : entry.end_time;
         for (const Curve& curve : entry.clip.curves) {
-            by_target[curve.target].push_back(
-                {entry.state.layer, std::min(weight, 1.0f), curve.evaluate(time)});
+            parts.push_back(
+                {curve.target, entry.state.layer, std::min(weight, 1.0f), curve.evaluate(time)});
         }
     }
+    // By target, then higher layers first; entries of one layer keep their order.
+    std::stable_sort(parts.begin(), parts.end(), [](const Contribution& a, const Contribution& b) {
+        return a.target != b.target ? a.target < b.target : a.layer > b.layer;
+    });
 
-    std::vector<std::pair<std::string, float>> result;
-    result.reserve(by_target.size());
-    for (auto& [target, parts] : by_target) {
-        std::stable_sort(
-            parts.begin(), parts.end(),
-            [](const Contribution& a, const Contribution& b) { return a.layer > b.layer; });
+    std::vector<std::pair<std::string_view, float>> result;
+    for (std::size_t i = 0; i < parts.size();) {
+        const std::string_view target = parts[i].target;
         float open = 1.0f;
         float sum = 0.0f;
-        for (std::size_t i = 0; i < parts.size() && open > 1e-6f;) {
+        while (i < parts.size() && parts[i].target == target) {
             const int layer = parts[i].layer;
             float layer_weight = 0.0f;
             float layer_sum = 0.0f;
-            for (; i < parts.size() && parts[i].layer == layer; ++i) {
+            for (; i < parts.size() && parts[i].target == target && parts[i].layer == layer; ++i) {
                 layer_weight += parts[i].weight;
                 layer_sum += parts[i].weight * parts[i].value;
             }
-            const float share = open * std::min(layer_weight, 1.0f);
-            sum += share * (layer_sum / layer_weight);
-            open -= share;
+            if (open > 1e-6f) {
+                const float share = open * std::min(layer_weight, 1.0f);
+                sum += share * (layer_sum / layer_weight);
+                open -= share;
+            }
         }
         result.emplace_back(target, sum / (1.0f - open));
     }

@@ -93,9 +93,16 @@ public:
     void step(float dt);
 
     // (target, blended value) for every driven target, ordered by target.
-    std::vector<std::pair<std::string, float>> sample() const;
+    // The names view the clips' curves: valid until the clips change.
+    std::vector<std::pair<std::string_view, float>> sample() const;
 
 private:
+    struct Contribution {
+        std::string_view target;
+        int layer;
+        float weight;
+        float value;
+    };
     struct Fade {
         bool active = false;
         float target = 0.0f;
@@ -117,6 +124,7 @@ private:
     static void advance_fade(Entry& entry, float dt);
 
     std::deque<Entry> entries_;  // a deque keeps state references stable as clips are added
+    mutable std::vector<Contribution> scratch_;  // sample()'s working list, kept between calls
     WrapMode wrap_mode_ = WrapMode::Once;
 };
 
