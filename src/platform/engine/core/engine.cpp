@@ -1,6 +1,7 @@
 #include "platform/engine/core/engine.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/engine/core/scene_error.hpp"
@@ -45,12 +46,14 @@ void Engine::frame(float real_dt) {
 
     run_starts();
     run_fixed_steps();
-    each_component([](Component& c) { c.update(); }, &Component::no_update_);
+    each_component([](Component& c) { c.update(); }, updaters_, &Component::no_update_,
+                   &idle_types_.update);
     routines_.run_frame_pass();
     scheduler_.run_due();
     for (auto& s : systems_)
         s->frame_step(time_.delta_time);
-    each_component([](Component& c) { c.late_update(); }, &Component::no_late_update_);
+    each_component([](Component& c) { c.late_update(); }, late_updaters_,
+                   &Component::no_late_update_, &idle_types_.late_update);
 
     for (auto& s : systems_)
         s->end_of_frame();
@@ -60,7 +63,7 @@ void Engine::frame(float real_dt) {
 }
 
 void Engine::draw_gizmos() {
-    each_component([](Component& c) { c.on_draw_gizmos(); });
+    each_component([](Component& c) { c.on_draw_gizmos(); }, components_);
 }
 
 void Engine::run_starts() {
@@ -86,7 +89,8 @@ void Engine::run_fixed_steps() {
         ++time_.fixed_step_count;
         time_.fixed_time += time_.fixed_delta_time;
         time_.delta_time = time_.fixed_delta_time;
-        each_component([](Component& c) { c.fixed_update(); }, &Component::no_fixed_update_);
+        each_component([](Component& c) { c.fixed_update(); }, fixed_updaters_,
+                       &Component::no_fixed_update_, &idle_types_.fixed_update);
         for (auto& s : systems_)
             s->fixed_step(time_.fixed_delta_time);
         routines_.run_fixed_step_pass();
@@ -95,15 +99,35 @@ void Engine::run_fixed_steps() {
 }
 
 template <typename Hook>
-void Engine::each_component(Hook hook, bool Component::*skip) {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if ((skip != nullptr && c->*skip) || c->destroying_ || !c->enabled_now_ ||
-            c->start_pending_)
+void Engine::each_component(Hook hook, std::vector<Component*>& list, bool Component::*skip,
+                            std::unordered_set<std::type_index>* idle) {
+    const std::size_t count = list.size();
+    bool idle_found = false;
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (skip != nullptr && c->*skip)
+            continue;
+        if (c->destroying_ || !c->enabled_now_ || c->start_pending_)
             continue;
         hook(*c);
+        if (skip != nullptr && c->*skip) {
+            idle->insert(std::type_index(typeid(*c)));
+            idle_found = true;
+        }
     }
+    if (idle_found) {
+        std::erase_if(list, [skip, idle](Component* c) {
+            return c->*skip || idle->contains(std::type_index(typeid(*c)));
+        });
+    }
+}
+
+void Engine::drop_removed_components() {
+    const auto removed = [](Component* c) { return c->removed_; };
+    std::erase_if(components_, removed);
+    std::erase_if(fixed_updaters_, removed);
+    std::erase_if(updaters_, removed);
+    std::erase_if(late_updaters_, removed);
 }
 
 GameObject& Engine::new_object(std::string name) {
@@ -179,6 +203,13 @@ void Engine::reparented(GameObject& o) {
 
 void Engine::component_added(Component& c) {
     components_.push_back(&c);
+    const std::type_index type(typeid(c));
+    if (!idle_types_.fixed_update.contains(type))
+        fixed_updaters_.push_back(&c);
+    if (!idle_types_.update.contains(type))
+        updaters_.push_back(&c);
+    if (!idle_types_.late_update.contains(type))
+        late_updaters_.push_back(&c);
     starts_waiting_ = true;
     GameObject& o = c.game_object();
     if (!o.live_ || !o.active_in_hierarchy())
@@ -344,7 +375,7 @@ void Engine::remove_destroyed() {
             gone_objects.push_back(o);
         }
     }
-    std::erase_if(components_, [](Component* c) { return c->removed_; });
+    drop_removed_components();
     for (Component* c : gone_components) {
         GameObject& owner = c->game_object();
         if (owner.removed_)
@@ -366,7 +397,7 @@ void Engine::discard(const std::vector<GameObject*>& unactivated) {
         for (auto& c : o->components_)
             c->removed_ = true;
     }
-    std::erase_if(components_, [](Component* c) { return c->removed_; });
+    drop_removed_components();
     for (GameObject* o : unactivated) {
         Transform* parent = o->transform().parent();
         if (parent != nullptr && !parent->game_object().removed_) {

@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/core/build_list.hpp"
@@ -196,8 +198,12 @@ private:
     void mark_live(GameObject& object);
     void run_starts();
     void run_fixed_steps();
+    // Runs `hook` in `list` order on components live for it; with `skip`, those whose hook
+    // turned out to be the empty default leave the list, with every component of their type.
     template <typename Hook>
-    void each_component(Hook hook, bool Component::*skip = nullptr);
+    void each_component(Hook hook, std::vector<Component*>& list, bool Component::*skip = nullptr,
+                        std::unordered_set<std::type_index>* idle = nullptr);
+    void drop_removed_components();
     void remove_destroyed();
     void remove_object(GameObject& object);
     void finish_component(Component& component);
@@ -226,6 +232,17 @@ private:
     Index by_name_;  // live objects, not yet removed
     Index by_tag_;
     std::vector<Component*> components_;
+    // components_ without those known to do nothing in the hook, in the same order.
+    std::vector<Component*> fixed_updaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> late_updaters_;
+    // Types whose hook is the empty default: their other components (inactive ones too) leave
+    // the lists at once and new ones never join.
+    struct IdleTypes {
+        std::unordered_set<std::type_index> fixed_update;
+        std::unordered_set<std::type_index> update;
+        std::unordered_set<std::type_index> late_update;
+    } idle_types_;
     // Set when a component may have become ready to start since the last start pass.
     bool starts_waiting_ = true;
     std::vector<GameObject*> pending_objects_;
