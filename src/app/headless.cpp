@@ -6,11 +6,11 @@
 
 #include "app/game_setup.hpp"
 #include "app/log_to.hpp"
+#include "app/run_report.hpp"
 #include "app/run_start.hpp"
 #include "autopilot/autopilot.hpp"
 #include "mission/wave_system.hpp"
 #include "platform/engine/core/log.hpp"
-#include "platform/engine/core/scene_error.hpp"
 #include "platform/engine/render/render_system.hpp"
 #include "platform/engine/store/progress_store.hpp"
 #include "platform/engine/store/store_system.hpp"
@@ -87,19 +87,6 @@ void print_campaign(const autopilot::Campaign& campaign, std::ostream& out) {
 
 }  // namespace
 
-bool save_before_exit(engine::ProgressStore& store, std::ostream& err) {
-    if (store.retry_unsaved())
-        return true;
-    err << "kestrelwatch: warning: could not save";
-    const char* separator = " \"";
-    for (const std::string& key : store.unsaved_keys()) {
-        err << separator << key << '"';
-        separator = ", \"";
-    }
-    err << " to " << store.path().string() << ": " << store.unsaved_reason() << '\n';
-    return false;
-}
-
 int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     LogTo log_to(out);
     const long frames = options.frames ? *options.frames
@@ -115,8 +102,7 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.campaign)
         start.level.reset();
     std::unique_ptr<engine::Engine> engine;
-    int code = 0;
-    try {
+    return run_and_report(err, engine, [&] {
         engine = make_engine(options.seed, save_file(options), options.games_service, options.ads,
                              options.rewards_date);
         auto* render = engine->system<engine::RenderSystem>();
@@ -177,16 +163,8 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
         }
         out << ", frames " << ran << ", game seconds " << seconds_text(engine->time().time)
             << ", seed " << options.seed << '\n';
-    } catch (const engine::SceneError& e) {
-        err << e.what() << '\n';
-        code = 2;
-    } catch (const std::exception& e) {
-        err << "kestrelwatch: " << e.what() << '\n';
-        code = 1;
-    }
-    if (engine != nullptr && !save_before_exit(engine::progress_store(*engine), err) && code == 0)
-        code = 1;
-    return code;
+        return 0;
+    });
 }
 
 }  // namespace kw::app

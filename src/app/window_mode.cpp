@@ -8,16 +8,14 @@
 #include "app/field_of_view.hpp"
 #include "app/frame_view_source.hpp"
 #include "app/game_setup.hpp"
-#include "app/headless.hpp"
 #include "app/log_to.hpp"
+#include "app/run_report.hpp"
 #include "app/run_start.hpp"
 #include "autopilot/autopilot.hpp"
 #include "mission/game_manager.hpp"
 #include "platform/engine/core/log.hpp"
-#include "platform/engine/core/scene_error.hpp"
 #include "platform/engine/render/camera.hpp"
 #include "platform/engine/render/render_system.hpp"
-#include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/button.hpp"
 #include "platform/engine/ui/ui_layout.hpp"
 #include "platform/window/audio_output.hpp"
@@ -73,99 +71,93 @@ std::string start_scene(engine::Engine& engine, const Options& options) {
 int run_window(const Options& options, std::ostream&, std::ostream& err) {
     LogTo log_to(err);
     std::unique_ptr<engine::Engine> engine;
-    int code = 0;
-    try {
-        window::FrontEndConfig config;
-        if (options.size)
-            config.size = glm::ivec2(options.size->first, options.size->second);
-        window::FrontEnd front(config);
-        // Opened once the log goes to `err`: a machine with no sound device is told there.
-        window::AudioOutput audio;
-        engine = make_engine(options.seed, save_file(options), options.games_service, options.ads,
-                             options.rewards_date);
-        engine->system<engine::RenderSystem>()->set_renderer_attached(true);
-        // A scripted run without clicks must not wait for a click on an ad's close control; one
-        // with clicks plays the viewer too.
-        if ((!options.frames && !options.seconds) || !options.clicks.empty())
-            let_the_viewer_close_ads(*engine);
-        front.set_overlay(ad_overlay(*engine));
-        // A campaign starts on the menu, whatever level it starts from.
-        Options start = options;
-        if (options.campaign)
-            start.level.reset();
-        engine->load_scene_now(start_scene(*engine, start));
+    return run_and_report(err, engine, [&] {
+        try {
+            window::FrontEndConfig config;
+            if (options.size)
+                config.size = glm::ivec2(options.size->first, options.size->second);
+            window::FrontEnd front(config);
+            // Opened once the log goes to `err`: a machine with no sound device is told there.
+            window::AudioOutput audio;
+            engine = make_engine(options.seed, save_file(options), options.games_service,
+                                 options.ads, options.rewards_date);
+            engine->system<engine::RenderSystem>()->set_renderer_attached(true);
+            // A scripted run without clicks must not wait for a click on an ad's close control; one
+            // with clicks plays the viewer too.
+            if ((!options.frames && !options.seconds) || !options.clicks.empty())
+                let_the_viewer_close_ads(*engine);
+            front.set_overlay(ad_overlay(*engine));
+            // A campaign starts on the menu, whatever level it starts from.
+            Options start = options;
+            if (options.campaign)
+                start.level.reset();
+            engine->load_scene_now(start_scene(*engine, start));
 
-        const bool timed = options.frames || options.seconds;
-        const long frames = options.frames    ? *options.frames
-                            : options.seconds ? std::lround(*options.seconds / kFixedFrame)
-                                              : -1;
-        // The bot drives the same input the window fills; a person can watch it play.
-        std::optional<autopilot::Autopilot> bot;
-        if (options.autoplay)
-            bot.emplace(options.seed, options.campaign, options.level.value_or(1));
-        auto clicks = options.clicks;
-        auto holds = options.holds;
-        FieldOfView fov;
-        fov.apply(*engine, front.settings().field_of_view);
-        auto last = std::chrono::steady_clock::now();
-        window::FrameView view = frame_view_of(*engine);
-        for (long frame = 0; frames < 0 || frame < frames; ++frame) {
-            for (auto& click : clicks) {
-                if (click.when >= 0 && engine->time().unscaled_time + 1e-9 >= click.when) {
-                    front.window().push_click({click.x, click.y});
-                    click.when = -1;
-                    break;
-                }
-            }
-            for (auto& [name, when] : holds) {
-                if (!name.empty() && engine->time().unscaled_time + 1e-9 >= when) {
-                    window::push_hold(name);
-                    name.clear();
-                    break;
-                }
-            }
-            const window::WindowEvents events = front.poll(*engine, view);
-            if (events.quit)
-                break;
-            // Scripted runs are the same whatever the desktop does with the focus.
-            if (events.focus_lost && view.playing && !timed) {
-                if (auto* manager = engine->find_object_of_type<mission::GameManager>())
-                    manager->Pause();
-            }
-            if (events.escape)
-                on_escape(*engine, view, glm::vec2(front.window().size()));
-
-            const auto now = std::chrono::steady_clock::now();
-            const float real_dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (bot)
-                bot->before_frame(*engine);
-            engine->frame(timed ? kFixedFrame : real_dt);
-            if (bot)
-                bot->after_frame(*engine);
-            audio.set_master_volume(front.master_volume());
-            audio.update(*engine);
+            const bool timed = options.frames || options.seconds;
+            const long frames = options.frames    ? *options.frames
+                                : options.seconds ? std::lround(*options.seconds / kFixedFrame)
+                                                  : -1;
+            // The bot drives the same input the window fills; a person can watch it play.
+            std::optional<autopilot::Autopilot> bot;
+            if (options.autoplay)
+                bot.emplace(options.seed, options.campaign, options.level.value_or(1));
+            auto clicks = options.clicks;
+            auto holds = options.holds;
+            FieldOfView fov;
             fov.apply(*engine, front.settings().field_of_view);
-            view = frame_view_of(*engine);
-            front.present(*engine, view, real_dt);
-            if (engine->quit_requested())
-                break;
+            auto last = std::chrono::steady_clock::now();
+            window::FrameView view = frame_view_of(*engine);
+            for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+                for (auto& click : clicks) {
+                    if (click.when >= 0 && engine->time().unscaled_time + 1e-9 >= click.when) {
+                        front.window().push_click({click.x, click.y});
+                        click.when = -1;
+                        break;
+                    }
+                }
+                for (auto& [name, when] : holds) {
+                    if (!name.empty() && engine->time().unscaled_time + 1e-9 >= when) {
+                        window::push_hold(name);
+                        name.clear();
+                        break;
+                    }
+                }
+                const window::WindowEvents events = front.poll(*engine, view);
+                if (events.quit)
+                    break;
+                // Scripted runs are the same whatever the desktop does with the focus.
+                if (events.focus_lost && view.playing && !timed) {
+                    if (auto* manager = engine->find_object_of_type<mission::GameManager>())
+                        manager->Pause();
+                }
+                if (events.escape)
+                    on_escape(*engine, view, glm::vec2(front.window().size()));
+
+                const auto now = std::chrono::steady_clock::now();
+                const float real_dt = std::chrono::duration<float>(now - last).count();
+                last = now;
+                if (bot)
+                    bot->before_frame(*engine);
+                engine->frame(timed ? kFixedFrame : real_dt);
+                if (bot)
+                    bot->after_frame(*engine);
+                audio.set_master_volume(front.master_volume());
+                audio.update(*engine);
+                fov.apply(*engine, front.settings().field_of_view);
+                view = frame_view_of(*engine);
+                front.present(*engine, view, real_dt);
+                if (engine->quit_requested())
+                    break;
+            }
+            if (options.screenshot)
+                front.present(*engine, view, 0.0f,
+                              {engine::CaptureRequest{*options.screenshot, 1}});
+        } catch (const window::WindowUnavailable& e) {
+            err << "kestrelwatch: cannot open the window: " << e.what() << '\n';
+            return kNoWindow;
         }
-        if (options.screenshot)
-            front.present(*engine, view, 0.0f, {engine::CaptureRequest{*options.screenshot, 1}});
-    } catch (const window::WindowUnavailable& e) {
-        err << "kestrelwatch: cannot open the window: " << e.what() << '\n';
-        code = kNoWindow;
-    } catch (const engine::SceneError& e) {
-        err << e.what() << '\n';
-        code = 2;
-    } catch (const std::exception& e) {
-        err << "kestrelwatch: " << e.what() << '\n';
-        code = 1;
-    }
-    if (engine != nullptr && !save_before_exit(engine::progress_store(*engine), err) && code == 0)
-        code = 1;
-    return code;
+        return 0;
+    });
 }
 
 }  // namespace kw::app

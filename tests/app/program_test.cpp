@@ -9,6 +9,7 @@
 
 #include "app/headless.hpp"
 #include "app/program.hpp"
+#include "app/run_report.hpp"
 #include "platform/engine/store/instance_lock.hpp"
 #include "platform/engine/store/progress_store.hpp"
 
