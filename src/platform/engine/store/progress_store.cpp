@@ -145,6 +145,18 @@ bool ProgressStore::refresh() const {
     return true;
 }
 
+void ProgressStore::refresh_for_read() const {
+    if (read_periods_ && period_checked_)
+        return;
+    // A file that could not be asked is asked again at the next read.
+    period_checked_ = refresh();
+}
+
+void ProgressStore::new_read_period() {
+    read_periods_ = true;
+    period_checked_ = false;
+}
+
 std::optional<StoreValue> ProgressStore::find(std::string_view key) const {
     const auto found = unsaved_.find(key);
     return found == unsaved_.end() ? find_in(entries_, key)
@@ -152,22 +164,22 @@ std::optional<StoreValue> ProgressStore::find(std::string_view key) const {
 }
 
 std::int64_t ProgressStore::get_int(std::string_view key, std::int64_t fallback) const {
-    refresh();
+    refresh_for_read();
     return read_int(find(key), fallback);
 }
 
 double ProgressStore::get_float(std::string_view key, double fallback) const {
-    refresh();
+    refresh_for_read();
     return read_float(find(key), fallback);
 }
 
 std::string ProgressStore::get_string(std::string_view key, std::string_view fallback) const {
-    refresh();
+    refresh_for_read();
     return read_string(find(key), fallback);
 }
 
 bool ProgressStore::has(std::string_view key) const {
-    refresh();
+    refresh_for_read();
     return find(key).has_value();
 }
 
@@ -254,7 +266,7 @@ std::vector<std::string> ProgressStore::unsaved_keys() const {
 }
 
 std::vector<StoreEntry> ProgressStore::entries() const {
-    refresh();
+    refresh_for_read();
     StoreEntries all = entries_;
     apply_writes(resolve_all(unsaved_, entries_), all);
     std::vector<StoreEntry> result;

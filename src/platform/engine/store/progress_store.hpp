@@ -128,6 +128,12 @@ public:
 
     // Tries to save what is unsaved; true when nothing is left unsaved.
     bool retry_unsaved();
+
+    // Reads normally ask the file on each call whether another process has committed. Once this
+    // is called, they ask at most once between two calls of it: a game that calls it once a
+    // frame sees another process's change from the next frame on, and does not lock the file
+    // for every read of a frame.
+    void new_read_period();
     // Keys changed in memory but not yet on the file, sorted; and why the file refused them.
     std::vector<std::string> unsaved_keys() const;
     const std::string& unsaved_reason() const { return unsaved_reason_; }
@@ -145,12 +151,15 @@ private:
     // Reloads the memory copy if another connection changed the file; false if the file could
     // not be asked or read.
     bool refresh() const;
+    void refresh_for_read() const;
     bool write_to_file(const StoreWrites& writes, std::string& reason);
 
     std::filesystem::path path_;
     std::unique_ptr<store_detail::Connection> connection_;
     mutable StoreEntries entries_;
     mutable std::int64_t data_version_ = 0;
+    bool read_periods_ = false;
+    mutable bool period_checked_ = false;
     StoreChanges unsaved_;
     std::string unsaved_reason_;
 };

@@ -11,7 +11,8 @@
 namespace kw::engine {
 
 // Makes the progress store reachable from every component of an engine, and tries again to
-// save what the file refused whenever a scene has loaded.
+// save what the file refused whenever a scene has loaded. Reads of one frame ask the file once
+// whether another process wrote to it.
 class StoreSystem : public System {
 public:
     // `game` is the one game on this save: the system then holds its InstanceLock, taken
@@ -20,6 +21,8 @@ public:
     explicit StoreSystem(std::filesystem::path file, Owner owner = Owner::any);
     ProgressStore& store() { return store_; }
     void scene_loaded() override { store_.retry_unsaved(); }
+    // The frame's reads share one look at the file.
+    void end_of_frame() override { store_.new_read_period(); }
 
 private:
     std::optional<InstanceLock> lock_;

@@ -234,6 +234,24 @@ TEST_F(StoreTest, ReadsSeeAnotherConnectionsCommits) {
     EXPECT_EQ(store.entries(), (std::vector<StoreEntry>{{"cash", std::int64_t{5000}}}));
 }
 
+// In a running game the reads of one frame share one look at the file: another process's
+// commit shows from the next frame on, and the game's own writes at once.
+TEST_F(StoreTest, AGamesReadsSeeOtherCommitsFromTheNextFrame) {
+    StoreSystem system(file());
+    ProgressStore& store = system.store();
+    store.set_int("cash", 5);
+    system.end_of_frame();
+    EXPECT_EQ(store.get_int("cash"), 5);
+    OtherConnection other(file());
+    other.run("UPDATE entries SET value = 5000 WHERE key = 'cash'");
+    EXPECT_EQ(store.get_int("cash"), 5);
+    store.set_int("gold", 2);
+    EXPECT_EQ(store.get_int("gold"), 2);
+    system.end_of_frame();
+    EXPECT_EQ(store.get_int("cash"), 5000);
+    EXPECT_EQ(store.get_int("gold"), 2);
+}
+
 // A purchase: debit and unlock together, on the file's balance at the time of the purchase.
 bool buy(ProgressStore& store, std::int64_t price) {
     bool bought = false;
