@@ -114,8 +114,14 @@ bool ContactDispatcher::needsCollision(const btCollisionObject* a, const btColli
     return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
 }
 
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    return !(is_fixed(static_cast<const btCollisionObject*>(a->m_clientObject)) &&
+             is_fixed(static_cast<const btCollisionObject*>(b->m_clientObject)));
+}
+
 WorldState::WorldState() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pair_filter);
     // Static bounds change only when a body is posed or reshaped, which updates them then.
     world.setForceUpdateAllAabbs(false);
 }

@@ -66,6 +66,14 @@ public:
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 };
 
+// Keeps pairs of two fixed bodies (a city's boxes touching each other) out of the pair cache:
+// the dispatcher turns every such pair down, and the cache would visit each one every step.
+// Whether a body is fixed changes only when it is built again, which pairs it afresh.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 // Which bodies a query considers.
 struct QueryFilter {
     std::uint32_t mask = kAllLayers;
@@ -132,6 +140,7 @@ struct WorldState {
                                           float distance, const QueryFilter& filter) const;
 
     btDefaultCollisionConfiguration config;
+    PairFilter pair_filter;
     ContactDispatcher dispatcher{&config};
     mutable btDbvtBroadphase broadphase;  // its box test is not const
     btSequentialImpulseConstraintSolver solver;
