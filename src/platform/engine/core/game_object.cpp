@@ -31,7 +31,10 @@ void GameObject::set_layer(int layer) {
     if (layer < 0 || layer > 31) {
         throw std::invalid_argument("layer " + std::to_string(layer) + " outside 0..31");
     }
+    if (layer == layer_)
+        return;
     layer_ = layer;
+    transform_.tell_watchers();
 }
 
 bool GameObject::active_in_hierarchy() const {

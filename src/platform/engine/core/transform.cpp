@@ -144,6 +144,21 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     owner_->engine().reparented(*owner_);
 }
 
+void Transform::tell_watchers() const {
+    for (TransformWatcher* w : watchers_)
+        w->transform_moved();
+}
+
+void Transform::mark_moved() {
+    // A marked transform's children were marked with it, so the walk stops there.
+    marked_round_ = round_;
+    tell_watchers();
+    for (Transform* child : children_) {
+        if (child->marked_round_ != round_)
+            child->mark_moved();
+    }
+}
+
 bool Transform::changed_since(std::uint64_t stamp) const {
     for (const Transform* t = this; t != nullptr; t = t->parent_) {
         if (t->stamp_ > stamp)

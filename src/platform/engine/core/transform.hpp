@@ -10,6 +10,17 @@ namespace kw::engine {
 
 class GameObject;
 
+// Hears that a watched transform's world pose may have changed: its own values, a parent's or
+// its parent chain. Told at most once a round (see Transform::next_round), so that a consumer
+// visits only what moved instead of checking every transform it cares about.
+class TransformWatcher {
+public:
+    virtual void transform_moved() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 // Position, rotation and scale of one object relative to its parent. World values are derived
 // through the parents on every read; hierarchies here are shallow. Angles are degrees; axes as
 // in docs/architecture.md (Y up, +Z forward, +X right).
@@ -83,11 +94,30 @@ public:
     Transform& root();
     int sibling_index() const;
 
+    // Watchers hear of the first change in a round to this transform or a parent. A consumer
+    // that has taken the moves so far starts a new round for every transform at once; it must
+    // read the state of a watcher added during a round itself, as its moves in that round may go
+    // untold.
+    void add_watcher(TransformWatcher& watcher) { watchers_.push_back(&watcher); }
+    void remove_watcher(TransformWatcher& watcher) { std::erase(watchers_, &watcher); }
+    // Tells this transform's own watchers of a change that is not a move (its object's layer).
+    void tell_watchers() const;
+    static void next_round() { ++round_; }
+
 private:
-    void touch() { stamp_ = ++stamps_; }
+    void touch() {
+        stamp_ = ++stamps_;
+        if (marked_round_ != round_)
+            mark_moved();
+    }
+    // Marks this transform and, down to those already marked, its children as moved this round.
+    void mark_moved();
 
     static inline std::uint64_t stamps_ = 0;  // single game thread
+    static inline std::uint64_t round_ = 1;
     std::uint64_t stamp_ = 0;
+    std::uint64_t marked_round_ = 0;
+    std::vector<TransformWatcher*> watchers_;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -216,8 +216,17 @@ void Collider::sync_body(PhysicsWorld& world) {
 
 bool Collider::needs_sync(const PhysicsWorld& world) const {
     return built_.kind != BodyKind::Static || !world.contains(body_) ||
-           transform().changed_since(synced_stamp_) || is_trigger != built_.trigger ||
-           game_object().layer() != built_.layer || !same_shape(shape(), built_.shape);
+           transform().changed_since(synced_stamp_) || game_object().layer() != built_.layer ||
+           fields_changed();
+}
+
+bool Collider::fields_changed() const {
+    return is_trigger != built_.trigger || !same_shape(shape(), built_.shape);
+}
+
+void Collider::transform_moved() {
+    if (physics_ != nullptr)
+        physics_->moved(*this);
 }
 
 void Collider::release_body(PhysicsWorld& world) {

@@ -9,12 +9,14 @@
 
 #include "platform/engine/core/component.hpp"
 #include "platform/engine/core/field_codec.hpp"
+#include "platform/engine/core/transform.hpp"
 #include "platform/engine/physics/physics_types.hpp"
 
 namespace kw::engine {
 
 class CharacterController;
 class GameObject;
+class PhysicsSystem;
 class PhysicsWorld;
 class Rigidbody;
 
@@ -44,7 +46,7 @@ struct Collision {
 // moves the object, static otherwise. Fields, layer and transform changed by code reach the
 // world at the next sync (see PhysicsSystem). Abstract: BoxCollider, SphereCollider,
 // CapsuleCollider and CharacterController are the concrete kinds.
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
 public:
     bool is_trigger = false;  // scene field "is_trigger": reports overlaps, blocks nothing
     glm::vec3 center{0.0f};   // scene field "center": local offset of the shape, metres
@@ -77,6 +79,8 @@ protected:
     // parents, shape, trigger flag and layer are as the world has them. Kinds change only
     // through enabling (the system then syncs every collider once).
     bool needs_sync(const PhysicsWorld& world) const;
+    // The trigger flag or the shape fields differ from what the body was built from.
+    bool fields_changed() const;
     // Writes a dynamic body's pose back to the transform after a step.
     void write_back(PhysicsWorld& world);
     // Id given back by the world in hits and events; names this component.
@@ -112,7 +116,13 @@ private:
     const KindSource& kind_source();
     bool kind_source_valid() const;
 
-    bool registered_ = false;  // known to the PhysicsSystem
+    void transform_moved() override;
+
+    bool registered_ = false;           // known to the PhysicsSystem
+    PhysicsSystem* physics_ = nullptr;  // while registered
+    std::size_t list_index_ = 0;        // place in the system's list, while registered
+    bool moved_listed_ = false;         // in the system's list of moved colliders
+    std::uint64_t due_pass_ = 0;        // the system's sync pass that last picked it
     KindSource kind_source_;
     static inline std::uint64_t kind_epoch_ = 1;  // single game thread
 };

@@ -41,10 +41,8 @@ void notify(Collider& collider, Hook hook) {
 
 std::vector<Collider*> PhysicsSystem::colliders() const {
     std::vector<Collider*> out;
-    for (const Ref<Collider>& ref : colliders_) {
-        Collider* c = ref.get();
-        if (c != nullptr && c->registered_ && !c->is_destroying() &&
-            !c->game_object().is_destroying())
+    for (Collider* c : colliders_) {
+        if (c != nullptr && !c->is_destroying() && !c->game_object().is_destroying())
             out.push_back(c);
     }
     return out;
@@ -83,9 +81,15 @@ void PhysicsSystem::add(Collider& collider) {
     if (collider.registered_)
         return;
     engine_ = &collider.engine();
-    colliders_.emplace_back(&collider);
+    collider.list_index_ = colliders_.size();
+    colliders_.push_back(&collider);
     collider.registered_ = true;
+    collider.physics_ = this;
+    collider.transform().add_watcher(collider);
+    // Kinds may change with it; the full sync also covers moves of this round that the
+    // transform no longer tells.
     sync_all_ = true;
+    moving_stale_ = true;
     collider.sync_body(world_);
 }
 
@@ -94,23 +98,112 @@ void PhysicsSystem::remove(Collider& collider) {
         return;
     collider.release_body(world_);
     collider.registered_ = false;
+    collider.physics_ = nullptr;
+    collider.transform().remove_watcher(collider);
+    unlist_moved(collider);
     sync_all_ = true;
-    std::erase_if(colliders_, [&](const Ref<Collider>& ref) {
-        return ref.get() == &collider || ref.get() == nullptr;
-    });
+    moving_stale_ = true;
+    colliders_[collider.list_index_] = nullptr;
+    // Erasing one by one would make unloading a scene quadratic.
+    if (++gaps_ > 64 && 2 * gaps_ > colliders_.size())
+        compact();
+}
+
+void PhysicsSystem::compact() {
+    std::erase(colliders_, nullptr);
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        colliders_[i]->list_index_ = i;
+    gaps_ = 0;
+}
+
+void PhysicsSystem::moved(Collider& collider) {
+    if (!collider.moved_listed_) {
+        collider.moved_listed_ = true;
+        moved_.push_back(&collider);
+    }
+}
+
+void PhysicsSystem::unlist_moved(Collider& collider) {
+    if (collider.moved_listed_) {
+        collider.moved_listed_ = false;
+        std::erase(moved_, &collider);
+    }
 }
 
 void PhysicsSystem::sync(Collider& collider) {
-    if (collider.registered_)
-        collider.sync_body(world_);
+    if (!collider.registered_)
+        return;
+    const bool was_static = collider.built_.kind == BodyKind::Static;
+    collider.sync_body(world_);
+    if (was_static != (collider.built_.kind == BodyKind::Static))
+        moving_stale_ = true;
+}
+
+const std::vector<Collider*>& PhysicsSystem::moving() {
+    if (moving_stale_) {
+        moving_.clear();
+        for (Collider* c : colliders_) {
+            if (c != nullptr && c->built_.kind != BodyKind::Static)
+                moving_.push_back(c);
+        }
+        moving_stale_ = false;
+    }
+    return moving_;
+}
+
+void PhysicsSystem::sync_all() {
+    for (Collider* c : moved_)
+        c->moved_listed_ = false;
+    moved_.clear();
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        if (Collider* c = colliders_[i])
+            sync(*c);
+    }
+}
+
+void PhysicsSystem::sync_due() {
+    ++pass_;
+    due_.clear();
+    auto pick = [&](Collider* c) {
+        if (c->due_pass_ != pass_) {
+            c->due_pass_ = pass_;
+            due_.push_back(c);
+        }
+    };
+    for (Collider* c : moving())
+        pick(c);
+    for (Collider* c : moved_) {
+        c->moved_listed_ = false;
+        pick(c);
+    }
+    moved_.clear();
+    // Fields are plain members that code may set at any time: compared once a frame.
+    const std::uint64_t frame = engine_ != nullptr ? engine_->time().frame_count : 0;
+    if (frame != fields_frame_ || engine_ == nullptr) {
+        fields_frame_ = frame;
+        for (Collider* c : colliders_) {
+            if (c != nullptr && c->fields_changed())
+                pick(c);
+        }
+    }
+    // The order of enabling, as a full sync would go: bodies rebuilt together get their slots
+    // in the same order every run.
+    std::sort(due_.begin(), due_.end(),
+              [](const Collider* a, const Collider* b) { return a->list_index_ < b->list_index_; });
+    for (Collider* c : due_) {
+        if (c->registered_ && c->needs_sync(world_))
+            sync(*c);
+    }
 }
 
 void PhysicsSystem::sync_transforms() {
-    std::erase_if(colliders_, [](const Ref<Collider>& ref) { return ref.get() == nullptr; });
-    const bool all = std::exchange(sync_all_, false);
-    for (const Ref<Collider>& ref : colliders_) {
-        if (Collider* c = ref.get(); c != nullptr && (all || c->needs_sync(world_)))
-            c->sync_body(world_);
+    // Moves from here on are told again.
+    Transform::next_round();
+    if (std::exchange(sync_all_, false)) {
+        sync_all();
+        fields_frame_ = engine_ != nullptr ? engine_->time().frame_count : 0;
+    } else {
+        sync_due();
     }
     stale_ = false;
     if (engine_ != nullptr)
@@ -125,9 +218,8 @@ void PhysicsSystem::sync_if_stale() {
 void PhysicsSystem::fixed_step(float dt) {
     sync_transforms();
     world_.step(dt);
-    for (const Ref<Collider>& ref : colliders_) {
-        Collider* c = ref.get();
-        if (c != nullptr && c->built_.kind == BodyKind::Dynamic && world_.contains(c->body_))
+    for (Collider* c : moving()) {
+        if (c->built_.kind == BodyKind::Dynamic && world_.contains(c->body_))
             c->write_back(world_);
     }
     // Callbacks and later fixed updates move things again.

@@ -54,8 +54,9 @@ using LinecastDone = std::function<void(const std::optional<RaycastHit>&)>;
 // Transforms reach the world before each step and, lazily, before the first query after a step
 // or in a new frame; an object moved after that within the same frame is seen by queries from
 // the next frame on (or after sync_transforms()). Character controllers update their capsule as
-// they move. Static colliders that nothing moved or changed cost nothing per frame: they are
-// skipped by the syncs, and a world with nothing dynamic or kinematic is not stepped.
+// they move. A static collider costs a syncs nothing while nothing changes it: its transform
+// tells the system of a move (so only moved ones are visited), its fields are compared once a
+// frame, and a world with nothing dynamic or kinematic is not stepped.
 class PhysicsSystem : public System {
 public:
     PhysicsSystem() = default;
@@ -116,6 +117,15 @@ private:
     void remove(Collider& collider);
     void sync_if_stale();
     void sync(Collider& collider);
+    // A registered static collider's transform or layer may have changed.
+    void moved(Collider& collider);
+    void unlist_moved(Collider& collider);
+    void sync_all();
+    // Syncs the colliders that may be out of step: those not static, those told of a move and,
+    // in the first sync of a frame, those whose fields changed; in enabling order.
+    void sync_due();
+    const std::vector<Collider*>& moving();
+    void compact();
     std::vector<RaycastHit> to_hits(const std::vector<Hit>& hits) const;
     void deliver(const ContactEvent& event);
 
@@ -126,7 +136,14 @@ private:
     };
 
     PhysicsWorld world_;
-    std::vector<Ref<Collider>> colliders_;
+    // Registered colliders in enabling order; null where one left, until the list is compacted.
+    std::vector<Collider*> colliders_;
+    std::size_t gaps_ = 0;
+    std::vector<Collider*> moving_;  // built dynamic or kinematic, in enabling order
+    bool moving_stale_ = true;
+    std::vector<Collider*> moved_;  // static ones told of a change since the last sync
+    std::vector<Collider*> due_;    // kept between syncs
+    std::uint64_t pass_ = 0;
     std::vector<QueuedLine> queued_;
     // Kept between batches so that a frame's batch allocates nothing once they have grown.
     std::vector<QueuedLine> answering_;
@@ -138,6 +155,7 @@ private:
     bool stale_ = true;
     bool sync_all_ = true;  // a collider came or went: kinds may have changed
     std::uint64_t synced_frame_ = 0;
+    std::uint64_t fields_frame_ = 0;  // frame whose fields were last checked
 };
 
 }  // namespace kw::engine

@@ -47,6 +47,45 @@ TEST_F(PhysicsScene, StaticCollidersFollowEveryChangeByCodeThoughUnchangedOnesAr
     EXPECT_LT(wall_object.transform().position().y, 0.5f);
 }
 
+// A static collider hears of moves through its transform: those right after it was enabled,
+// those of a parent several levels up, a new parent, and its object's layer.
+TEST_F(PhysicsScene, StaticCollidersHearOfMovesAnywhereUpTheirParentChain) {
+    GameObject& city = engine.create_object("City");
+    GameObject& block = engine.create_object("Block", &city);
+    GameObject& wall_object = engine.create_object("Wall", &block);
+    wall_object.transform().set_local_position({0, 1, 10});
+    run(1);
+    wall_object.add_component<BoxCollider>().size = {2, 2, 1};
+    wall_object.transform().set_local_position({0, 1, 12});  // after its body was built
+    auto distance = [&](glm::vec3 from) {
+        const auto hit = physics->linecast(from, from + glm::vec3(0, 0, 30));
+        return hit ? hit->distance : -1.0f;
+    };
+    run(1);
+    EXPECT_FLOAT_EQ(distance({0, 1, 0}), 11.5f);
+
+    city.transform().set_position({0, 0, 4});  // two levels up
+    run(1);
+    EXPECT_FLOAT_EQ(distance({0, 1, 0}), 15.5f);
+
+    GameObject& square = engine.create_object("Square");
+    square.transform().set_position({0, 0, -8});
+    block.transform().set_parent(&square.transform(), false);
+    run(1);
+    EXPECT_FLOAT_EQ(distance({0, 1, 0}), 3.5f);
+
+    // Two parents moved before a frame of several fixed steps.
+    city.transform().set_position({0, 0, 0});
+    square.transform().set_position({0, 0, 2});
+    engine.frame(0.05f);
+    EXPECT_FLOAT_EQ(distance({0, 1, 0}), 13.5f);
+
+    wall_object.set_layer(5);
+    run(1);
+    EXPECT_FALSE(physics->linecast({0, 1, 0}, {0, 1, 30}, layer_mask(0)).has_value());
+    EXPECT_TRUE(physics->linecast({0, 1, 0}, {0, 1, 30}, layer_mask(5)).has_value());
+}
+
 TEST_F(PhysicsScene, TheNearestHitSkipsAColliderThatIsGoingAway) {
     box("Near", {0, 1, 5}, {2, 2, 1});
     box("Far", {0, 1, 10}, {2, 2, 1});
