@@ -1,5 +1,6 @@
 #include "menu/menu_types.hpp"
 
+#include "menu/choice_marks.hpp"
 #include "menu/reward_listeners.hpp"
 #include "menu/reward_views.hpp"
 #include "menu/ui_manager.hpp"
@@ -55,6 +56,11 @@ void register_menu_types() {
         .method("GetMedicBtnCash", &UIManager::GetMedicBtnCash)
         .method("GetMedicBtnGold", &UIManager::GetMedicBtnGold)
         .method("freecash", &UIManager::freecash);
+    registry.add<ChoiceMarks>("ChoiceMarks")
+        .field("key", &ChoiceMarks::key)
+        .field("values", &ChoiceMarks::values)
+        .field("options", &ChoiceMarks::options)
+        .field("marks", &ChoiceMarks::marks);
     registry.add<IntegrationDailyRewards>("IntegrationDailyRewards")
         .method("OnClaimPrizeDailyRewards", &IntegrationDailyRewards::OnClaimPrizeDailyRewards);
     registry.add<IntegrationTimedRewards>("IntegrationTimedRewards")

@@ -123,9 +123,10 @@ TEST_F(Armoury, TheSceneOffersEquipOnlyForOwnedWeaponsAndPurchaseOnlyForLockedOn
             if (!shown(list_of(w).substr(0, list_of(w).rfind('/'))))
                 continue;
             const bool owned = w.unlock_key.empty() || store().get_int(w.unlock_key) == 2;
-            const std::string equip =
-                list_of(w) + (w.unlock_key.empty() ? "/Equip" : "/Unlocked/Equip");
-            EXPECT_EQ(selectable(equip), owned) << w.name;
+            const std::string owned_row = list_of(w) + (w.unlock_key.empty() ? "/" : "/Unlocked/");
+            // The equipped one shows its mark in place of the control.
+            EXPECT_EQ(selectable(owned_row + "Equip") || shown(owned_row + "Equipped"), owned)
+                << w.name;
             if (!w.unlock_key.empty()) {
                 EXPECT_EQ(selectable(list_of(w) + "/Locked/BuyCash"), !owned) << w.name;
                 EXPECT_EQ(selectable(list_of(w) + "/Locked/BuyGold"), !owned) << w.name;
@@ -154,8 +155,35 @@ TEST_F(Armoury, EquippingWritesTheCodeWhateverTheUnlockKey) {
     call("SniperEquip", std::string("MP5A"));
     EXPECT_EQ(store().get_int(keys::kSMG), 5);
     EXPECT_EQ(store().get_int(keys::kSniper), 4);
+    game->frame(kStep);
     click(kArmoury + "SmgList/MP5A/Equip");
     EXPECT_EQ(store().get_int(keys::kSMG), 2);
+}
+
+// Which row of the armoury shows "Equipped": the mark replaces that row's Equip control.
+TEST_F(Armoury, TheEquippedWeaponOfEachFamilyIsMarkedAndTheMarkMovesInTheFrameOfTheClick) {
+    const auto expect_marked = [&](std::string_view smg, std::string_view sniper) {
+        for (const ArmouryWeapon& w : armoury_catalogue()) {
+            const std::string row = list_of(w) + (w.unlock_key.empty() ? "/" : "/Unlocked/");
+            const bool marked = w.name == (w.family == Family::smg ? smg : sniper);
+            EXPECT_EQ(shown(row + "Equipped"), marked) << w.name;
+            EXPECT_EQ(shown(row + "Equip"), !marked) << w.name;
+        }
+    };
+    expect_marked("MP5A", "Ak74");
+    EXPECT_EQ(text(kArmoury + "SmgList/MP5A/Equipped"), "Equipped");
+
+    store().set_int(keys::kTotalScore, 20000);
+    click(kArmoury + "SniperTab");
+    click(kArmoury + "SniperList/Awm/Locked/BuyCash");
+    click(kArmoury + "SniperList/Awm/Unlocked/Equip");
+    EXPECT_EQ(store().get_int(keys::kSniper), 3);
+    expect_marked("MP5A", "Awm");
+
+    // A code the armoury offers no row for marks none.
+    store().set_int(keys::kSMG, 1);
+    game->frame(kStep);
+    expect_marked("", "Awm");
 }
 
 // A medic pack, the balance of its currency, and the kits and balance it must leave.
