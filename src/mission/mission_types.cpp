@@ -2,6 +2,7 @@
 
 #include "mission/combat_fields.hpp"
 #include "mission/game_manager.hpp"
+#include "mission/kill_count.hpp"
 #include "mission/wave_system.hpp"
 #include "platform/engine/core/reflection.hpp"
 #include "platform/engine/ui/graphic.hpp"
@@ -60,6 +61,7 @@ void register_mission_types() {
         .field("Scene", &WaveSystem::Scene)
         .method("Gensol", &WaveSystem::Gensol)
         .method("DisableWaveText", &WaveSystem::DisableWaveText);
+    engine::TypeRegistry::global().add<KillCount>("KillCount").field("label", &KillCount::label);
     engine::TypeRegistry::global()
         .add<SoldierCombat>("SoldierCombat")
         .field("HealthBar", &SoldierCombat::HealthBar)

@@ -15,6 +15,7 @@
 #include "platform/engine/ui/button.hpp"
 #include "platform/engine/ui/graphic.hpp"
 #include "platform/engine/ui/slider.hpp"
+#include "platform/framework/character_damage.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/mouse_look.hpp"
 #include "platform/framework/weapon_behavior.hpp"
@@ -124,6 +125,7 @@ TEST_F(Mission1Scene, TheWaveModeOpensItsArenaAndEndsInTheFailurePanelWhenThePla
     EXPECT_TRUE(object("Canvas/WaveBrief").active_self());
     ASSERT_TRUE(engine::press_button(*game, "Canvas/WaveBrief/Close"));
     run(1.0);
+    EXPECT_FALSE(object("Canvas/Controls/Kills").active_self()) << "the waves count their own";
     flags.PD = true;
     run(2.5);
     EXPECT_TRUE(object("Canvas/FailPanel").active_self());
@@ -132,6 +134,39 @@ TEST_F(Mission1Scene, TheWaveModeOpensItsArenaAndEndsInTheFailurePanelWhenThePla
     run(0.5);
     EXPECT_TRUE(object("Canvas/WaveBrief").active_self());
     EXPECT_EQ(flags.deathcount, 100000);
+}
+
+// A soldier of the running mission, killed as a shot would: through its damage component.
+void kill_one_soldier(engine::Engine& game) {
+    for (const char* tag : {"Guard", "Killed"}) {
+        for (engine::GameObject* o : game.find_all_with_tag(tag)) {
+            auto* damage = o->get_component<framework::CharacterDamage>();
+            if (damage != nullptr && o->active_in_hierarchy() && damage->hit_points > 0.0f) {
+                damage->apply_damage(1000.0f, {0, 0, 1}, {}, nullptr, true);
+                return;
+            }
+        }
+    }
+    FAIL() << "no living soldier in the mission";
+}
+
+TEST_F(Mission1Scene, TheHudCountsKillsAgainstTheTargetAndStartsAgainOnRestart) {
+    start_level(4);
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/IntsPanel/Close"));
+    run(0.2);
+    const char* kills = "Canvas/Controls/Kills";
+    ASSERT_TRUE(object(kills).active_in_hierarchy());
+    EXPECT_EQ(object(kills).get_component<engine::Text>()->text, "Kills 0 / 7");
+    kill_one_soldier(*game);
+    kill_one_soldier(*game);
+    run(0.5);
+    EXPECT_EQ(flags.deathcount, 5);
+    EXPECT_EQ(object(kills).get_component<engine::Text>()->text, "Kills 2 / 7");
+
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/Controls/Pause"));
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/PausePanel/Restart"));
+    run(0.2);
+    EXPECT_EQ(object(kills).get_component<engine::Text>()->text, "Kills 0 / 7");
 }
 
 // Everything a city stands with on the soldiers' sight layer, so a building hides a player

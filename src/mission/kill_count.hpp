@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/engine/core/component.hpp"
+#include "platform/engine/core/handle.hpp"
+
+namespace kw::engine {
+class Text;
+}  // namespace kw::engine
+
+namespace kw::mission {
+
+// The heads-up kill count of a mission (scene type "KillCount"): `label` reads
+// "Kills 2 / 5", the kills made against the level's target. The target is the deathcount the
+// mission started with (the menu's or Restart's), the kills are that target less what
+// deathcount still asks for, so it follows the combat hooks as soldiers die. Outside the
+// missions (the wave mode keeps its own counters) the label's object is hidden.
+class KillCount : public engine::Component {
+public:
+    engine::Ref<engine::Text> label;
+
+protected:
+    void start() override;
+    void late_update() override;
+
+private:
+    void write();
+
+    int target_ = 0;
+    int shown_kills_ = -1;
+};
+
+}  // namespace kw::mission
