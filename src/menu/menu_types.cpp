@@ -1,6 +1,7 @@
 #include "menu/menu_types.hpp"
 
 #include "menu/choice_marks.hpp"
+#include "menu/notice.hpp"
 #include "menu/reward_listeners.hpp"
 #include "menu/reward_views.hpp"
 #include "menu/ui_manager.hpp"
@@ -30,6 +31,7 @@ void register_menu_types() {
         .field("storeUrl", &UIManager::storeUrl)
         .field("developerUrl", &UIManager::developerUrl)
         .field("privacyUrl", &UIManager::privacyUrl)
+        .field("notice", &UIManager::notice)
         .method("btnclick", &UIManager::btnclick)
         .method("Menubtnz", &UIManager::Menubtnz)
         .method("Back", &UIManager::Back)
@@ -61,6 +63,7 @@ void register_menu_types() {
         .field("values", &ChoiceMarks::values)
         .field("options", &ChoiceMarks::options)
         .field("marks", &ChoiceMarks::marks);
+    registry.add<Notice>("Notice").field("seconds", &Notice::seconds).field("fade", &Notice::fade);
     registry.add<IntegrationDailyRewards>("IntegrationDailyRewards")
         .method("OnClaimPrizeDailyRewards", &IntegrationDailyRewards::OnClaimPrizeDailyRewards);
     registry.add<IntegrationTimedRewards>("IntegrationTimedRewards")

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "menu/menu_panels.hpp"
+#include "menu/notice.hpp"
 #include "mission/kill_target.hpp"
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/audio/audio_system.hpp"
@@ -207,9 +208,11 @@ void UIManager::Menubtnz(const std::string& btn) {
         set_panels({kArmoury}, true);
         set_panels({kOverlay, kSecondOverlay}, false);
     } else if (btn == "share") {
-        sdk::share_service(engine()).share(kShareTitle, storeUrl);
+        tell(sdk::share_service(engine()).share(kShareTitle, storeUrl)
+                 ? "Link copied to the clipboard"
+                 : "Could not share the link");
     } else if (btn == "more") {
-        sdk::share_service(engine()).open_url(developerUrl);
+        open_page(developerUrl, "our other games");
     }
 }
 
@@ -277,11 +280,21 @@ void UIManager::DailyRewardBtn() {
 }
 
 void UIManager::privacy() {
-    sdk::share_service(engine()).open_url(privacyUrl);
+    open_page(privacyUrl, "the privacy policy");
 }
 
 void UIManager::rateus() {
-    sdk::share_service(engine()).open_url(storeUrl);
+    open_page(storeUrl, "the store page");
+}
+
+void UIManager::open_page(const std::string& url, const std::string& what) {
+    tell(sdk::share_service(engine()).open_url(url) ? "Opening " + what + " in your browser"
+                                                    : "Could not open " + what);
+}
+
+void UIManager::tell(std::string text) {
+    if (Notice* n = notice.get())
+        n->show(std::move(text));
 }
 
 void UIManager::btnclick() {

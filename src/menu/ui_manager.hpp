@@ -16,6 +16,8 @@ class Text;
 
 namespace kw::menu {
 
+class Notice;
+
 // The menu controller (scene type "UIManager"): switches the menu's panels from the buttons,
 // shows the balances and medic kits, keeps the level buttons in step with "levels", starts a
 // mission, holds the sound switch, the difficulty and the links out of the game, and runs the
@@ -53,9 +55,12 @@ public:
     std::string storeUrl;
     std::string developerUrl;
     std::string privacyUrl;
+    // Tells the player what the links out of the game did.
+    engine::Ref<Notice> notice;
 
     void btnclick();
-    // "Mission", "Weapon", "share", "more"; "rateUs" and "Quit" do nothing.
+    // "Mission", "Weapon", "share", "more"; "rateUs" and "Quit" do nothing. Sharing and the
+    // links out put up a notice saying what became of them.
     void Menubtnz(const std::string& btn);
     // "back", "back1", "back2", "Yes" (quits), "No".
     void Back(const std::string& btn);
@@ -107,6 +112,9 @@ private:
     void unlock(Family family, const std::string& btn);
     void buy_medic(int btn, bool gold);
     void set_sound_switch(bool playing);
+    // Hands `url` to the browser and tells the player; `what` names the page.
+    void open_page(const std::string& url, const std::string& what);
+    void tell(std::string text);
     void set_panels(std::initializer_list<std::size_t> indices, bool active);
     bool panel_shown(std::size_t index) const;
     ObjectRef marker(Family family, int index) const;

@@ -6,6 +6,7 @@
 #include "menu_scene.hpp"
 #include "mission/game_manager.hpp"
 #include "mission/kill_target.hpp"
+#include "platform/engine/core/log.hpp"
 #include "state/keys.hpp"
 
 namespace kw::menu {
@@ -290,6 +291,63 @@ INSTANTIATE_TEST_SUITE_P(Table, Difficulty,
                          [](const auto& param_info) {
                              return std::string(param_info.param.button);
                          });
+
+// A button that leaves the game, the address it hands on and the notice the player sees.
+struct LinkCase {
+    const char* name;
+    const char* button;
+    const char* log;
+    const char* notice;
+};
+
+class LinksOut : public MenuNavigation, public ::testing::WithParamInterface<LinkCase> {
+protected:
+    engine::GameObject& notice() { return object("Canvas/Notice"); }
+    float notice_alpha() { return notice().get_component<engine::Text>()->color.a; }
+};
+
+TEST_P(LinksOut, TellThePlayerWhatHappenedInANoticeThatFadesAway) {
+    open_menu();
+    engine::LogCapture log;
+    ASSERT_FALSE(notice().active_self());
+    click(std::string(testing::kPanels) + "SideBar/" + GetParam().button);
+    EXPECT_THAT(log.lines(), ::testing::Contains(std::string(GetParam().log)));
+    ASSERT_TRUE(notice().active_self());
+    EXPECT_EQ(text("Canvas/Notice"), GetParam().notice);
+    EXPECT_FLOAT_EQ(notice_alpha(), 1.0f);
+    run(2.7);
+    ASSERT_TRUE(notice().active_self());
+    EXPECT_GT(notice_alpha(), 0.1f);
+    EXPECT_LT(notice_alpha(), 0.5f) << "fading";
+    run(0.4);
+    EXPECT_FALSE(notice().active_self());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinksOut,
+    ::testing::Values(
+        LinkCase{"Share", "Share", "share: Kestrelwatch https://kestrelwatch.example/store",
+                 "Link copied to the clipboard"},
+        LinkCase{"Rate", "Rate", "share: opening https://kestrelwatch.example/store",
+                 "Opening the store page in your browser"},
+        LinkCase{"Privacy", "Privacy", "share: opening https://kestrelwatch.example/privacy",
+                 "Opening the privacy policy in your browser"},
+        LinkCase{"More", "More", "share: opening https://kestrelwatch.example/developer",
+                 "Opening our other games in your browser"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(MenuNavigation, ARefusedLinkSaysSoAndASecondNoticeStartsItsTimeAfresh) {
+    open_menu();
+    manager().storeUrl = "file:///etc/passwd";
+    click(std::string(testing::kPanels) + "SideBar/Share");
+    EXPECT_EQ(text("Canvas/Notice"), "Could not share the link");
+    run(2.0);
+    click(std::string(testing::kPanels) + "SideBar/Rate");
+    EXPECT_EQ(text("Canvas/Notice"), "Could not open the store page");
+    run(2.0);
+    EXPECT_TRUE(shown("Canvas/Notice")) << "three seconds from the second press";
+    EXPECT_FLOAT_EQ(object("Canvas/Notice").get_component<engine::Text>()->color.a, 1.0f);
+}
 
 }  // namespace
 }  // namespace kw::menu

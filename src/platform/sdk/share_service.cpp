@@ -22,40 +22,44 @@ bool ShareService::desktop() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
-void ShareService::open_url(std::string_view url) {
+bool ShareService::open_url(std::string_view url) {
     if (!is_web_link(url)) {
         engine::log("share: refused to open \"" + std::string(url) + "\": not a web address");
-        return;
+        return false;
     }
     last_link_ = url;
     engine::log("share: opening " + last_link_);
-    if (desktop() && SDL_OpenURL(last_link_.c_str()) != 0)
+    if (desktop() && SDL_OpenURL(last_link_.c_str()) != 0) {
         engine::log("share: cannot open " + last_link_ + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
-void ShareService::share(std::string_view title, std::string_view link) {
+bool ShareService::share(std::string_view title, std::string_view link) {
     if (!is_web_link(link)) {
         engine::log("share: refused to share \"" + std::string(link) + "\": not a web address");
-        return;
+        return false;
     }
     last_link_ = link;
-    hand_over(std::string(title) + " " + last_link_);
+    return hand_over(std::string(title) + " " + last_link_);
 }
 
 void ShareService::share_text(std::string_view title, std::string_view text) {
     hand_over(std::string(title) + " " + std::string(text));
 }
 
-void ShareService::hand_over(const std::string& text) {
+bool ShareService::hand_over(const std::string& text) {
     if (!desktop()) {
         engine::log("share: " + text);
-        return;
+        return true;
     }
     if (SDL_SetClipboardText(text.c_str()) != 0) {
         engine::log("share: cannot copy to the clipboard: " + std::string(SDL_GetError()));
-        return;
+        return false;
     }
     engine::log("share: copied to the clipboard: " + text);
+    return true;
 }
 
 ShareService& share_service(engine::Engine& engine) {

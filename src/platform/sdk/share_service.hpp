@@ -16,10 +16,12 @@ class ShareService : public engine::System {
 public:
     // Opens an http or https address. Anything else (another scheme, spaces or control
     // characters) is refused with a log line: the address is configuration, but it goes to
-    // another program.
-    void open_url(std::string_view url);
+    // another program. True when the address went to the URL handler (headless: to the log),
+    // false when it was refused or the handler failed, so the caller can tell the player.
+    [[nodiscard]] bool open_url(std::string_view url);
     // Hands `title` and the http(s) `link` to the share sheet; a log line says what was shared.
-    void share(std::string_view title, std::string_view link);
+    // True when they reached it (the clipboard; headless: the log), false as for open_url.
+    [[nodiscard]] bool share(std::string_view title, std::string_view link);
     // Hands `title` and a plain message `text` to the share sheet; nothing is opened.
     void share_text(std::string_view title, std::string_view text);
 
@@ -29,7 +31,7 @@ public:
     const std::string& last_link() const { return last_link_; }
 
 private:
-    void hand_over(const std::string& text);
+    bool hand_over(const std::string& text);
 
     std::string last_link_;
 };

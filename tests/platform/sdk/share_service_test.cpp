@@ -16,7 +16,7 @@ class WebLinks : public ::testing::TestWithParam<LinkCase> {};
 TEST_P(WebLinks, OnlyPlainHttpAddressesReachTheUrlHandler) {
     ShareService share;
     engine::LogCapture log;
-    share.open_url(GetParam().url);
+    EXPECT_EQ(share.open_url(GetParam().url), GetParam().accepted);
     EXPECT_EQ(share.last_link(), GetParam().accepted ? GetParam().url : "");
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].starts_with("share: opening "), GetParam().accepted) << log.lines()[0];
@@ -33,8 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShareService, SharingHeadlessIsALogLineWithTitleAndLink) {
     ShareService share;
     engine::LogCapture log;
-    share.share("Kestrelwatch", "https://kestrelwatch.example/store");
-    share.share("Kestrelwatch", "ftp://x");
+    EXPECT_TRUE(share.share("Kestrelwatch", "https://kestrelwatch.example/store"));
+    EXPECT_FALSE(share.share("Kestrelwatch", "ftp://x"));
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0], "share: Kestrelwatch https://kestrelwatch.example/store");
     EXPECT_EQ(log.lines()[1], "share: refused to share \"ftp://x\": not a web address");
