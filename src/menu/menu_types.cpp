@@ -1,6 +1,7 @@
 #include "menu/menu_types.hpp"
 
 #include "menu/choice_marks.hpp"
+#include "menu/lock_sign.hpp"
 #include "menu/notice.hpp"
 #include "menu/reward_listeners.hpp"
 #include "menu/reward_views.hpp"
@@ -63,6 +64,7 @@ void register_menu_types() {
         .field("values", &ChoiceMarks::values)
         .field("options", &ChoiceMarks::options)
         .field("marks", &ChoiceMarks::marks);
+    registry.add<LockSign>("LockSign").field("sign", &LockSign::sign);
     registry.add<Notice>("Notice").field("seconds", &Notice::seconds).field("fade", &Notice::fade);
     registry.add<IntegrationDailyRewards>("IntegrationDailyRewards")
         .method("OnClaimPrizeDailyRewards", &IntegrationDailyRewards::OnClaimPrizeDailyRewards);

@@ -156,6 +156,14 @@ TEST_P(LevelButtons, FollowTheStoredLevelsOnThePageShown) {
         object(panel_path(4)).set_active(true);
     run(2.0 / 60.0);
     EXPECT_EQ(selectable_levels(), GetParam().selectable);
+    // Each button of a page shown says "Locked" exactly while it cannot be pressed.
+    for (int n = 1; n <= 20; ++n) {
+        const std::string button = std::string(testing::kPanels) +
+                                   (n <= 10 ? "Levels1" : "Levels2") + "/Level" + std::to_string(n);
+        if (object(button).active_in_hierarchy()) {
+            EXPECT_EQ(shown(button + "/Locked"), GetParam().selectable.count(n) == 0) << n;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,9 +185,15 @@ TEST_F(MenuNavigation, ACompletedLevelUnlocksTheNextButtonInTheFirstFrameOfItsPa
     click(std::string(testing::kPanels) + "MainMenu/Play");
     click(std::string(testing::kPanels) + "Armoury/Next");
     click(std::string(testing::kPanels) + "MissionChoice/Mission1");
+    const std::string levels = std::string(testing::kPanels) + "Levels1/";
     EXPECT_FALSE(manager().LevelsBtn[1]->interactable);
+    EXPECT_TRUE(shown(levels + "Level2/Locked"));
+    EXPECT_EQ(text(levels + "Level2/Locked"), "Locked");
     game->frame(kStep);
     EXPECT_TRUE(manager().LevelsBtn[1]->interactable);
+    EXPECT_FALSE(shown(levels + "Level2/Locked")) << "in the frame the button opens";
+    EXPECT_TRUE(shown(levels + "Level3/Locked"));
+    EXPECT_FALSE(shown(levels + "Level1/Locked"));
 }
 
 TEST_F(MenuNavigation, ChoosingALevelShowsTheLoadingScreenAndLoadsTheMissionFiveSecondsLater) {
@@ -279,9 +293,26 @@ class Difficulty : public MenuNavigation, public ::testing::WithParamInterface<D
 TEST_P(Difficulty, IsStoredAndClosesTheSettings) {
     open_menu();
     click(std::string(testing::kPanels) + "TopBar/Settings");
-    click(std::string(testing::kPanels) + "Settings/" + GetParam().button);
+    const std::string settings = std::string(testing::kPanels) + "Settings/";
+    for (const char* level : {"Easy", "Medium", "Hard"})
+        EXPECT_FALSE(shown(settings + level + "Current")) << "none chosen yet: " << level;
+    click(settings + GetParam().button);
     EXPECT_DOUBLE_EQ(store().get_float(keys::kDamage), GetParam().damage);
     EXPECT_FALSE(panel_shown(10));
+    // Opened again, the page marks the difficulty chosen, also in a later run.
+    for (const bool next_run : {false, true}) {
+        if (next_run) {
+            make_engine();
+            open_menu();
+        }
+        click(std::string(testing::kPanels) + "TopBar/Settings");
+        for (const char* level : {"Easy", "Medium", "Hard"}) {
+            EXPECT_EQ(shown(settings + level + "Current"),
+                      std::string_view(level) == GetParam().button)
+                << level;
+        }
+        click(settings + "Close");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Difficulty,
