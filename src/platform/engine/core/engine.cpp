@@ -128,6 +128,7 @@ void Engine::drop_removed_components() {
     std::erase_if(fixed_updaters_, removed);
     std::erase_if(updaters_, removed);
     std::erase_if(late_updaters_, removed);
+    type_lists_.drop_if([](const Component& c) { return c.removed_; });
 }
 
 GameObject& Engine::new_object(std::string name) {
@@ -203,6 +204,7 @@ void Engine::reparented(GameObject& o) {
 
 void Engine::component_added(Component& c) {
     components_.push_back(&c);
+    type_lists_.added(c);
     const std::type_index type(typeid(c));
     if (!idle_types_.fixed_update.contains(type))
         fixed_updaters_.push_back(&c);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/engine/core/scheduler.hpp"
 #include "platform/engine/core/system.hpp"
 #include "platform/engine/core/time.hpp"
+#include "platform/engine/core/type_lists.hpp"
 
 namespace kw::engine {
 
@@ -97,24 +99,22 @@ public:
     // Any object, active or not, by its full path from a root.
     GameObject* find_path(std::string_view path) const;
     std::vector<GameObject*> roots() const;
+    // Active components, creation order; a type's components are listed from the first
+    // lookup on, so later lookups cost only them.
     template <typename T>
     T* find_object_of_type() const {
-        for (Component* c : components_) {
-            if (c->destroying_ || !c->game_object().active_in_hierarchy())
-                continue;
-            if (auto* t = dynamic_cast<T*>(c))
-                return t;
+        for (const TypeLists::Entry& e : of_type<T>()) {
+            if (live_and_active(*e.component))
+                return static_cast<T*>(e.as_type);
         }
         return nullptr;
     }
     template <typename T>
     std::vector<T*> find_objects_of_type() const {
         std::vector<T*> out;
-        for (Component* c : components_) {
-            if (c->destroying_ || !c->game_object().active_in_hierarchy())
-                continue;
-            if (auto* t = dynamic_cast<T*>(c))
-                out.push_back(t);
+        for (const TypeLists::Entry& e : of_type<T>()) {
+            if (live_and_active(*e.component))
+                out.push_back(static_cast<T*>(e.as_type));
         }
         return out;
     }
@@ -195,6 +195,14 @@ private:
     void index_add(GameObject& object);
     void index_remove(GameObject& object);
 
+    template <typename T>
+    const std::vector<TypeLists::Entry>& of_type() const {
+        return type_lists_.of(typeid(T), &TypeLists::cast_to<T>, components_);
+    }
+    static bool live_and_active(const Component& c) {
+        return !c.destroying_ && c.game_object().active_in_hierarchy();
+    }
+
     void mark_live(GameObject& object);
     void run_starts();
     void run_fixed_steps();
@@ -232,6 +240,7 @@ private:
     Index by_name_;  // live objects, not yet removed
     Index by_tag_;
     std::vector<Component*> components_;
+    mutable TypeLists type_lists_;  // components_ by looked-up type
     // components_ without those known to do nothing in the hook, in the same order.
     std::vector<Component*> fixed_updaters_;
     std::vector<Component*> updaters_;
