@@ -149,6 +149,12 @@ void Transform::tell_watchers() const {
         w->transform_moved();
 }
 
+void Transform::tell_watchers_below() const {
+    tell_watchers();
+    for (const Transform* child : children_)
+        child->tell_watchers_below();
+}
+
 void Transform::mark_moved() {
     // A marked transform's children were marked with it, so the walk stops there.
     marked_round_ = round_;

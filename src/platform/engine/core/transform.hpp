@@ -102,6 +102,8 @@ public:
     void remove_watcher(TransformWatcher& watcher) { std::erase(watchers_, &watcher); }
     // Tells this transform's own watchers of a change that is not a move (its object's layer).
     void tell_watchers() const;
+    // Tells the watchers of this transform and of every one below it.
+    void tell_watchers_below() const;
     static void next_round() { ++round_; }
 
 private:

@@ -216,8 +216,8 @@ void Collider::sync_body(PhysicsWorld& world) {
 
 bool Collider::needs_sync(const PhysicsWorld& world) const {
     return built_.kind != BodyKind::Static || !world.contains(body_) ||
-           transform().changed_since(synced_stamp_) || game_object().layer() != built_.layer ||
-           fields_changed();
+           kind_source_.epoch != kind_epoch_ || transform().changed_since(synced_stamp_) ||
+           game_object().layer() != built_.layer || fields_changed();
 }
 
 bool Collider::fields_changed() const {

@@ -76,8 +76,8 @@ protected:
     // Takes the body out of the world.
     virtual void release_body(PhysicsWorld& world);
     // False for a static body that nothing changed since its last sync: its transform and
-    // parents, shape, trigger flag and layer are as the world has them. Kinds change only
-    // through enabling (the system then syncs every collider once).
+    // parents, shape, trigger flag and layer are as the world has them, and no rigid body,
+    // controller or collider was enabled or disabled anywhere since.
     bool needs_sync(const PhysicsWorld& world) const;
     // The trigger flag or the shape fields differ from what the body was built from.
     bool fields_changed() const;

@@ -86,11 +86,11 @@ void PhysicsSystem::add(Collider& collider) {
     collider.registered_ = true;
     collider.physics_ = this;
     collider.transform().add_watcher(collider);
-    // Kinds may change with it; the full sync also covers moves of this round that the
-    // transform no longer tells.
-    sync_all_ = true;
     moving_stale_ = true;
     collider.sync_body(world_);
+    // A character controller makes the colliders below it kinematic; the next sync also looks
+    // again at this one, whose moves later in this round the transform no longer tells.
+    collider.transform().tell_watchers_below();
 }
 
 void PhysicsSystem::remove(Collider& collider) {
@@ -101,8 +101,8 @@ void PhysicsSystem::remove(Collider& collider) {
     collider.physics_ = nullptr;
     collider.transform().remove_watcher(collider);
     unlist_moved(collider);
-    sync_all_ = true;
     moving_stale_ = true;
+    collider.transform().tell_watchers_below();
     colliders_[collider.list_index_] = nullptr;
     // Erasing one by one would make unloading a scene quadratic.
     if (++gaps_ > 64 && 2 * gaps_ > colliders_.size())
@@ -151,16 +151,6 @@ const std::vector<Collider*>& PhysicsSystem::moving() {
     return moving_;
 }
 
-void PhysicsSystem::sync_all() {
-    for (Collider* c : moved_)
-        c->moved_listed_ = false;
-    moved_.clear();
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        if (Collider* c = colliders_[i])
-            sync(*c);
-    }
-}
-
 void PhysicsSystem::sync_due() {
     ++pass_;
     due_.clear();
@@ -199,12 +189,7 @@ void PhysicsSystem::sync_due() {
 void PhysicsSystem::sync_transforms() {
     // Moves from here on are told again.
     Transform::next_round();
-    if (std::exchange(sync_all_, false)) {
-        sync_all();
-        fields_frame_ = engine_ != nullptr ? engine_->time().frame_count : 0;
-    } else {
-        sync_due();
-    }
+    sync_due();
     stale_ = false;
     if (engine_ != nullptr)
         synced_frame_ = engine_->time().frame_count;

@@ -120,7 +120,6 @@ private:
     // A registered static collider's transform or layer may have changed.
     void moved(Collider& collider);
     void unlist_moved(Collider& collider);
-    void sync_all();
     // Syncs the colliders that may be out of step: those not static, those told of a move and,
     // in the first sync of a frame, those whose fields changed; in enabling order.
     void sync_due();
@@ -153,7 +152,6 @@ private:
     std::vector<std::optional<Hit>> world_hits_;
     const Engine* engine_ = nullptr;
     bool stale_ = true;
-    bool sync_all_ = true;  // a collider came or went: kinds may have changed
     std::uint64_t synced_frame_ = 0;
     std::uint64_t fields_frame_ = 0;  // frame whose fields were last checked
 };

@@ -8,6 +8,13 @@ StoreSystem::StoreSystem(std::filesystem::path file, Owner owner)
     : lock_(owner == Owner::game ? std::optional<InstanceLock>(InstanceLock(file)) : std::nullopt),
       store_(std::move(file)) {}
 
+void StoreSystem::end_of_frame() {
+    if (++frames_ >= kFramesPerLook) {
+        frames_ = 0;
+        store_.new_read_period();
+    }
+}
+
 ProgressStore& progress_store(Engine& engine) {
     auto* system = engine.system<StoreSystem>();
     if (system == nullptr)

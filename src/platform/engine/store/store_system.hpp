@@ -11,8 +11,9 @@
 namespace kw::engine {
 
 // Makes the progress store reachable from every component of an engine, and tries again to
-// save what the file refused whenever a scene has loaded. Reads of one frame ask the file once
-// whether another process wrote to it.
+// save what the file refused whenever a scene has loaded. Reads ask the file whether another
+// process wrote to it once every kFramesPerLook frames (a sixth of a second at 60 frames a
+// second): asking takes a lock on the file, and the game reads the store every frame.
 class StoreSystem : public System {
 public:
     // `game` is the one game on this save: the system then holds its InstanceLock, taken
@@ -21,11 +22,13 @@ public:
     explicit StoreSystem(std::filesystem::path file, Owner owner = Owner::any);
     ProgressStore& store() { return store_; }
     void scene_loaded() override { store_.retry_unsaved(); }
-    // The frame's reads share one look at the file.
-    void end_of_frame() override { store_.new_read_period(); }
+    void end_of_frame() override;
+
+    static constexpr int kFramesPerLook = 10;
 
 private:
     std::optional<InstanceLock> lock_;
+    int frames_ = 0;
     ProgressStore store_;
 };
 

@@ -234,20 +234,25 @@ TEST_F(StoreTest, ReadsSeeAnotherConnectionsCommits) {
     EXPECT_EQ(store.entries(), (std::vector<StoreEntry>{{"cash", std::int64_t{5000}}}));
 }
 
-// In a running game the reads of one frame share one look at the file: another process's
-// commit shows from the next frame on, and the game's own writes at once.
-TEST_F(StoreTest, AGamesReadsSeeOtherCommitsFromTheNextFrame) {
+// In a running game reads look at the file once every few frames: another process's commit
+// shows once that many frames have passed, the game's own writes at once.
+TEST_F(StoreTest, AGamesReadsSeeOtherCommitsAFewFramesLater) {
     StoreSystem system(file());
     ProgressStore& store = system.store();
     store.set_int("cash", 5);
-    system.end_of_frame();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            system.end_of_frame();
+    };
+    frames(StoreSystem::kFramesPerLook);
     EXPECT_EQ(store.get_int("cash"), 5);
     OtherConnection other(file());
     other.run("UPDATE entries SET value = 5000 WHERE key = 'cash'");
+    frames(StoreSystem::kFramesPerLook - 1);
     EXPECT_EQ(store.get_int("cash"), 5);
     store.set_int("gold", 2);
     EXPECT_EQ(store.get_int("gold"), 2);
-    system.end_of_frame();
+    frames(1);
     EXPECT_EQ(store.get_int("cash"), 5000);
     EXPECT_EQ(store.get_int("gold"), 2);
 }
