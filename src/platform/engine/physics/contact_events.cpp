@@ -24,15 +24,21 @@ void PhysicsWorld::step(float dt) {
     }
     WorldState& s = *state_;
     // Static bodies touch nothing that reports: no contact can begin or end.
-    if (s.moving == 0)
+    if (s.moving.empty())
         return;
     // Contact speeds are those of the approach, not what the solver leaves.
-    std::vector<std::pair<btVector3, btVector3>> before(s.slots.size());
-    for (std::size_t i = 0; i < s.slots.size(); ++i) {
-        if (const auto& rigid = s.slots[i].rigid) {
-            before[i] = {rigid->getLinearVelocity(), rigid->getAngularVelocity()};
-        }
+    auto& before = s.velocities_before;
+    before.resize(s.slots.size());
+    for (const std::uint32_t i : s.moving) {
+        const btRigidBody& rigid = *s.slots[i].rigid;
+        before[i] = {rigid.getLinearVelocity(), rigid.getAngularVelocity()};
     }
+    const auto speed_at = [&](std::uint32_t index, const btVector3& at) {
+        const Body& body = s.slots[index];
+        if (body.kind == BodyKind::Static)
+            return glm::vec3(0.0f);
+        return point_velocity(*body.rigid, before[index].first, before[index].second, at);
+    };
 
     s.world.stepSimulation(dt, 0, dt);
 
@@ -88,11 +94,7 @@ void PhysicsWorld::step(float dt) {
             const btVector3& at = point.getPositionWorldOnB();
             event.point = to_glm(at);
             event.normal = to_glm(point.m_normalWorldOnB);
-            const glm::vec3 va =
-                point_velocity(*body_a.rigid, before[index_a].first, before[index_a].second, at);
-            const glm::vec3 vb =
-                point_velocity(*body_b.rigid, before[index_b].first, before[index_b].second, at);
-            event.relative_speed = glm::length(va - vb);
+            event.relative_speed = glm::length(speed_at(index_a, at) - speed_at(index_b, at));
         }
         touching.push_back(touch);
     }

@@ -33,7 +33,7 @@ BodyId PhysicsWorld::add_body(const BodyDesc& desc) {
     body.offset = desc.shape.center * desc.scale;
     body.kind = desc.kind;
     if (body.kind != BodyKind::Static)
-        ++state_->moving;
+        state_->moving.push_back(index);
     body.trigger = desc.trigger;
     body.enabled = true;
     body.responds = true;
@@ -79,7 +79,7 @@ bool PhysicsWorld::remove_body(BodyId id) {
     }
     state_->touched(*body);
     if (body->kind != BodyKind::Static)
-        --state_->moving;
+        std::erase(state_->moving, id.index);
     if (body->roams)
         --state_->roaming;
     body->rigid.reset();

@@ -130,7 +130,7 @@ struct WorldState {
         return body.kind == BodyKind::Static && !body.roams;
     }
     // Bodies that rays must ask Bullet about.
-    bool any_outside_hierarchy() const { return moving + roaming > 0; }
+    bool any_outside_hierarchy() const { return !moving.empty() || roaming > 0; }
     void refresh_statics() const;
     WorkerPool* query_pool() const;
 
@@ -149,7 +149,10 @@ struct WorldState {
     std::vector<Body> slots;
     std::vector<std::uint32_t> free_slots;
     std::size_t live = 0;
-    std::size_t moving = 0;  // dynamic and kinematic bodies: without any, a step changes nothing
+    // Dynamic and kinematic bodies by index: without any, a step changes nothing.
+    std::vector<std::uint32_t> moving;
+    // Velocities of the moving bodies before the step, by index; kept between steps.
+    std::vector<std::pair<btVector3, btVector3>> velocities_before;
     mutable std::size_t roaming = 0;  // static bodies that roam
     std::vector<OpenPair> pairs;      // open contacts, sorted by key
     std::vector<ContactEvent> events;
