@@ -168,6 +168,8 @@ void PhysicsWorld::set_enabled(BodyId id, bool enabled) {
         body->rigid->setInterpolationWorldTransform(body->rigid->getWorldTransform());
         state_->link(*body);
         body->rigid->activate(true);
+        if (body->kind == BodyKind::Static)
+            state_->fixed_woken = true;
     } else {
         state_->unlink(*body);
     }

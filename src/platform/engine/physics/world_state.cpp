@@ -119,6 +119,39 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
              is_fixed(static_cast<const btCollisionObject*>(b->m_clientObject)));
 }
 
+void MovingBodiesWorld::updateAabbs() {
+    if (state_.fixed_woken || getForceUpdateAllAabbs()) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    // In the order of Bullet's own walk: the order of updates shapes its broadphase tree.
+    awake_.clear();
+    for (const std::uint32_t index : state_.moving) {
+        btCollisionObject* object = state_.slots[index].rigid.get();
+        if (object->getBroadphaseHandle() != nullptr && object->isActive())
+            awake_.push_back(object);
+    }
+    std::sort(awake_.begin(), awake_.end(),
+              [](const btCollisionObject* a, const btCollisionObject* b) {
+                  return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+              });
+    for (btCollisionObject* object : awake_)
+        updateSingleAabb(object);
+}
+
+void MovingBodiesWorld::saveKinematicState(btScalar time_step) {
+    if (state_.fixed_woken) {
+        btDiscreteDynamicsWorld::saveKinematicState(time_step);
+        return;
+    }
+    for (const std::uint32_t index : state_.moving) {
+        btRigidBody* body = state_.slots[index].rigid.get();
+        if (body->getBroadphaseHandle() != nullptr &&
+            body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(time_step);
+    }
+}
+
 WorldState::WorldState() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pair_filter);

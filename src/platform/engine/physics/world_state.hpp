@@ -74,6 +74,28 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+struct WorldState;
+
+// Bullet's world, with the two walks that Bullet makes over every body each step (bounds of the
+// awake ones, motion of the kinematic ones) made over the bodies that can move: a city's fixed
+// boxes never wake, so their bounds and state stay as they are. Once a fixed body has been woken
+// (enabled again), Bullet's own walks over everything are used.
+class MovingBodiesWorld : public btDiscreteDynamicsWorld {
+public:
+    MovingBodiesWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                      btConstraintSolver* solver, btCollisionConfiguration* config,
+                      const WorldState& state)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), state_(state) {}
+    void updateAabbs() override;
+
+protected:
+    void saveKinematicState(btScalar time_step) override;
+
+private:
+    const WorldState& state_;
+    std::vector<btCollisionObject*> awake_;  // kept between steps
+};
+
 // Which bodies a query considers.
 struct QueryFilter {
     std::uint32_t mask = kAllLayers;
@@ -144,13 +166,14 @@ struct WorldState {
     ContactDispatcher dispatcher{&config};
     mutable btDbvtBroadphase broadphase;  // its box test is not const
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    MovingBodiesWorld world{&dispatcher, &broadphase, &solver, &config, *this};
 
     std::vector<Body> slots;
     std::vector<std::uint32_t> free_slots;
     std::size_t live = 0;
     // Dynamic and kinematic bodies by index: without any, a step changes nothing.
     std::vector<std::uint32_t> moving;
+    bool fixed_woken = false;  // a fixed body was activated: it may be awake
     // Velocities of the moving bodies before the step, by index; kept between steps.
     std::vector<std::pair<btVector3, btVector3>> velocities_before;
     mutable std::size_t roaming = 0;  // static bodies that roam
