@@ -191,7 +191,7 @@ void add_moving(const WorldState& state, const Cast& cast, const QueryFilter& fi
     if (answer.index) {
         ray.m_closestHitFraction = answer.distance / cast.length;
     }
-    state.world.rayTest(ray.from, ray.to, ray);
+    state.ray_test_outside(ray, ray.from, ray.to);
     if (ray.hit) {
         answer = Nearest{ray.hit->index, false, ray.hit->distance, ray.hit->point, ray.hit->normal};
     }
@@ -286,7 +286,7 @@ std::vector<Hit> PhysicsWorld::ray_cast_all(glm::vec3 origin, glm::vec3 directio
         inside.insert(inside.end(), held.begin(), held.end());
         if (cast->length > 0.0f) {
             RayHits ray(state, moving, *cast);
-            state.world.rayTest(ray.from, ray.to, ray);
+            state.ray_test_outside(ray, ray.from, ray.to);
             raw.insert(raw.end(), ray.hits.begin(), ray.hits.end());
         }
     }

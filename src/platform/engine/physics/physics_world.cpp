@@ -62,7 +62,7 @@ BodyId PhysicsWorld::add_body(const BodyDesc& desc) {
         // Spawned into a settled world: joining would rebuild the hierarchy (and spawned things
         // tend to move, which takes them out again). It joins at the next rebuild.
         body.roams = true;
-        ++state_->roaming;
+        state_->roaming.push_back(index);
     }
     state_->touched(body);
     ++state_->live;
@@ -81,7 +81,7 @@ bool PhysicsWorld::remove_body(BodyId id) {
     if (body->kind != BodyKind::Static)
         std::erase(state_->moving, id.index);
     if (body->roams)
-        --state_->roaming;
+        std::erase(state_->roaming, id.index);
     body->rigid.reset();
     body->shape.reset();
     state_->free_slots.push_back(id.index);
@@ -109,7 +109,7 @@ void PhysicsWorld::set_pose(BodyId id, glm::vec3 position, glm::quat rotation) {
         body->posed = true;
         if (!body->roams) {
             body->roams = true;
-            ++state_->roaming;
+            state_->roaming.push_back(id.index);
         }
     }
     if (body->kind != BodyKind::Kinematic) {

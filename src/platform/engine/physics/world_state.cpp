@@ -155,6 +155,9 @@ void MovingBodiesWorld::saveKinematicState(btScalar time_step) {
 WorldState::WorldState() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pair_filter);
+    // The tree of fixed bodies changes only when one is added or moved: one optimising pass a
+    // step instead of one per hundred of its leaves.
+    broadphase.m_fupdates = 0;
     // Static bounds change only when a body is posed or reshaped, which updates them then.
     world.setForceUpdateAllAabbs(false);
 }
@@ -255,7 +258,6 @@ void WorldState::refresh_statics() const {
         const Body& body = slots[i];
         if (body.rigid && body.roams && !body.posed) {
             body.roams = false;
-            --roaming;
         }
         if (!body.rigid || !body.enabled || !in_hierarchy(body)) {
             continue;
@@ -272,8 +274,33 @@ void WorldState::refresh_statics() const {
         shape.trigger = body.trigger;
         shapes.push_back(shape);
     }
+    std::erase_if(roaming, [this](std::uint32_t index) { return !slots[index].roams; });
     statics.build(std::move(shapes));
     statics_stale = false;
+}
+
+void WorldState::ray_test_outside(btCollisionWorld::RayResultCallback& callback,
+                                  const btVector3& from, const btVector3& to) const {
+    const btTransform from_pose(btQuaternion::getIdentity(), from);
+    const btTransform to_pose(btQuaternion::getIdentity(), to);
+    auto test = [&](std::uint32_t index) {
+        const Body& body = slots[index];
+        btCollisionObject* object = body.rigid.get();
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (proxy == nullptr || callback.m_closestHitFraction == 0.0f ||
+            !callback.needsCollision(proxy))
+            return;
+        btScalar param = 1.0f;
+        btVector3 normal;
+        if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, param, normal))
+            return;
+        btCollisionWorld::rayTestSingle(from_pose, to_pose, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), callback);
+    };
+    for (const std::uint32_t index : moving)
+        test(index);
+    for (const std::uint32_t index : roaming)
+        test(index);
 }
 
 WorkerPool* WorldState::query_pool() const {

@@ -152,7 +152,11 @@ struct WorldState {
         return body.kind == BodyKind::Static && !body.roams;
     }
     // Bodies that rays must ask Bullet about.
-    bool any_outside_hierarchy() const { return !moving.empty() || roaming > 0; }
+    bool any_outside_hierarchy() const { return !moving.empty() || !roaming.empty(); }
+    // A ray over the bodies outside the static hierarchy, as Bullet's rayTest would run it over
+    // them, without walking the broadphase tree that holds the fixed bodies too.
+    void ray_test_outside(btCollisionWorld::RayResultCallback& callback, const btVector3& from,
+                          const btVector3& to) const;
     void refresh_statics() const;
     WorkerPool* query_pool() const;
 
@@ -176,8 +180,8 @@ struct WorldState {
     bool fixed_woken = false;  // a fixed body was activated: it may be awake
     // Velocities of the moving bodies before the step, by index; kept between steps.
     std::vector<std::pair<btVector3, btVector3>> velocities_before;
-    mutable std::size_t roaming = 0;  // static bodies that roam
-    std::vector<OpenPair> pairs;      // open contacts, sorted by key
+    mutable std::vector<std::uint32_t> roaming;  // static bodies that roam, by index
+    std::vector<OpenPair> pairs;                 // open contacts, sorted by key
     std::vector<ContactEvent> events;
 
     mutable StaticBvh statics;
