@@ -159,7 +159,7 @@ public:
     template <typename T>
     T* system() const {
         for (const auto& s : systems_) {
-            if (auto* t = dynamic_cast<T*>(s.get()))
+            if (auto* t = known_cast<T>(s.get()))
                 return t;
         }
         return nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/component.hpp"
 #include "platform/engine/core/handle.hpp"
+#include "platform/engine/core/known_cast.hpp"
 #include "platform/engine/core/transform.hpp"
 
 namespace kw::engine {
@@ -64,7 +65,7 @@ public:
         for (const auto& c : components_) {
             if (c->destroying_)
                 continue;
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = known_cast<T>(c.get()))
                 return t;
         }
         return nullptr;
@@ -75,7 +76,7 @@ public:
         for (const auto& c : components_) {
             if (c->destroying_)
                 continue;
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = known_cast<T>(c.get()))
                 out.push_back(t);
         }
         return out;
