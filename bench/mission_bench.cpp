@@ -35,6 +35,23 @@ void BM_LoadMission1(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMission1)->Arg(1)->Arg(11)->Unit(benchmark::kMillisecond);
 
+// From the menu into the mission and back in a running engine, as each level of the campaign
+// goes: the old scene's objects go and the files have been read before.
+void BM_MenuAndMission1(benchmark::State& state) {
+    kw::engine::Log::set_stream(nullptr);
+    auto engine = mission_engine();
+    engine->load_scene_now("Mission1");
+    engine->frame(1.0f / 60.0f);
+    for (auto _ : state) {
+        engine->load_scene("UIScene");
+        engine->frame(1.0f / 60.0f);  // the end of this frame loads
+        engine->load_scene("Mission1");
+        engine->frame(1.0f / 60.0f);
+        engine->frame(1.0f / 60.0f);  // the set-up
+    }
+}
+BENCHMARK(BM_MenuAndMission1)->Unit(benchmark::kMillisecond);
+
 void BM_Mission1Frame(benchmark::State& state) {
     kw::engine::Log::set_stream(nullptr);
     auto engine = mission_engine();

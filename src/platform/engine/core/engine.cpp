@@ -164,6 +164,24 @@ void Engine::index_erase(Index& index, const std::string& key, const GameObject&
         index.erase(it);
 }
 
+void Engine::index_mark_stale(Index& index, const std::string& key,
+                              std::vector<const std::string*>& stale) {
+    if (auto it = index.find(key); it != index.end())
+        stale.push_back(&it->first);
+}
+
+void Engine::index_sweep(Index& index, std::vector<const std::string*>& stale) {
+    std::sort(stale.begin(), stale.end());
+    stale.erase(std::unique(stale.begin(), stale.end()), stale.end());
+    for (const std::string* key : stale) {
+        auto it = index.find(*key);
+        std::erase_if(it->second, [](const GameObject* o) { return o->removed_; });
+        if (it->second.empty())
+            index.erase(it);
+    }
+    stale.clear();
+}
+
 const std::vector<GameObject*>* Engine::bucket(const Index& index, std::string_view key) {
     auto it = index.find(key);
     return it == index.end() ? nullptr : &it->second;
@@ -175,8 +193,8 @@ void Engine::index_add(GameObject& o) {
 }
 
 void Engine::index_remove(GameObject& o) {
-    index_erase(by_name_, o.name_, o);
-    index_erase(by_tag_, o.tag_, o);
+    index_mark_stale(by_name_, o.name_, stale_names_);
+    index_mark_stale(by_tag_, o.tag_, stale_tags_);
 }
 
 void Engine::renamed(GameObject& o, const std::string& old_name) {
@@ -378,6 +396,8 @@ void Engine::remove_destroyed() {
         }
     }
     drop_removed_components();
+    index_sweep(by_name_, stale_names_);
+    index_sweep(by_tag_, stale_tags_);
     for (Component* c : gone_components) {
         GameObject& owner = c->game_object();
         if (owner.removed_)
@@ -416,7 +436,7 @@ GameObject* Engine::find(std::string_view name) const {
     }
     if (const auto* named = bucket(by_name_, name)) {
         for (GameObject* o : *named) {
-            if (o->active_in_hierarchy())
+            if (!o->removed_ && o->active_in_hierarchy())
                 return o;
         }
     }
@@ -426,7 +446,7 @@ GameObject* Engine::find(std::string_view name) const {
 GameObject* Engine::find_with_tag(std::string_view tag) const {
     if (const auto* tagged = bucket(by_tag_, tag)) {
         for (GameObject* o : *tagged) {
-            if (o->active_in_hierarchy())
+            if (!o->removed_ && o->active_in_hierarchy())
                 return o;
         }
     }
@@ -437,7 +457,7 @@ std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
     std::vector<GameObject*> out;
     if (const auto* tagged = bucket(by_tag_, tag)) {
         for (GameObject* o : *tagged) {
-            if (o->active_in_hierarchy())
+            if (!o->removed_ && o->active_in_hierarchy())
                 out.push_back(o);
         }
     }
@@ -450,7 +470,7 @@ GameObject* Engine::find_path(std::string_view path) const {
     if (named == nullptr)
         return nullptr;
     for (GameObject* o : *named) {
-        if (o->transform().parent() != nullptr)
+        if (o->removed_ || o->transform().parent() != nullptr)
             continue;
         if (slash == std::string_view::npos)
             return o;

@@ -191,6 +191,11 @@ private:
         std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
     static void index_insert(Index& index, const std::string& key, GameObject& object);
     static void index_erase(Index& index, const std::string& key, const GameObject& object);
+    // Removed objects stay in their buckets, which lookups skip, until the removal pass sweeps
+    // them: erasing them one by one is quadratic in a large bucket (every "Untagged" object).
+    static void index_mark_stale(Index& index, const std::string& key,
+                                 std::vector<const std::string*>& stale);
+    static void index_sweep(Index& index, std::vector<const std::string*>& stale);
     static const std::vector<GameObject*>* bucket(const Index& index, std::string_view key);
     void index_add(GameObject& object);
     void index_remove(GameObject& object);
@@ -239,6 +244,9 @@ private:
     std::uint64_t next_sequence_ = 1;
     Index by_name_;  // live objects, not yet removed
     Index by_tag_;
+    // Keys of buckets that hold removed objects (pointing into the index, whose keys stay put).
+    std::vector<const std::string*> stale_names_;
+    std::vector<const std::string*> stale_tags_;
     std::vector<Component*> components_;
     mutable TypeLists type_lists_;  // components_ by looked-up type
     // components_ without those known to do nothing in the hook, in the same order.

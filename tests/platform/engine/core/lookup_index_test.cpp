@@ -47,6 +47,39 @@ TEST_F(LookupIndex, FollowsRenameRetagDeactivationAndRemovalAndKeepsCreationOrde
     EXPECT_EQ(engine.find_with_tag("Nobody"), nullptr);
 }
 
+// Objects leave the indexes in one sweep after the removal pass; until then the callbacks of
+// what is still going must not find what has gone, renamed or not.
+TEST_F(LookupIndex, ObjectsGoneEarlierInARemovalPassAreNotFoundByTheRest) {
+    GameObject& kept = engine.create_object("Soldier");
+    kept.set_tag("Enemy");
+    std::vector<GameObject*> going;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& o = engine.create_object("Soldier");
+        o.set_tag("Enemy");
+        going.push_back(&o);
+    }
+    auto& renamed = going[0]->add_component<Probe>();
+    renamed.on_destroyed = [](Probe& p) { p.game_object().set_name("Deserter"); };
+    std::vector<GameObject*> seen;
+    GameObject* path_seen = nullptr;
+    auto& last = going[2]->add_component<Probe>();
+    last.on_destroyed = [&](Probe&) {
+        seen = engine.find_all_with_tag("Enemy");
+        path_seen = engine.find_path("Deserter");
+    };
+    for (GameObject* o : going)
+        engine.destroy(*o);
+    engine.frame(kFrame);
+
+    EXPECT_EQ(seen, (std::vector<GameObject*>{&kept, going[2]}));  // the last is still going
+    EXPECT_EQ(path_seen, nullptr);
+    EXPECT_EQ(engine.find_all_with_tag("Enemy"), (std::vector<GameObject*>{&kept}));
+    EXPECT_EQ(engine.find("Deserter"), nullptr);
+    GameObject& later = engine.create_object("Deserter");
+    EXPECT_EQ(engine.find("Deserter"), &later);
+    EXPECT_EQ(engine.find("Soldier"), &kept);
+}
+
 TEST_F(LookupIndex, PathsFollowReparentingAndInactiveObjectsStayReachableByPath) {
     GameObject& canvas = engine.create_object("Canvas");
     GameObject& panel = engine.create_object("Pause");
