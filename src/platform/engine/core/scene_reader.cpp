@@ -1,5 +1,7 @@
 #include "platform/engine/core/scene_reader.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/math.hpp"
 #include "platform/engine/core/reflection.hpp"
@@ -39,16 +41,18 @@ GameObject& SceneReader::read_object(const nlohmann::json& entry, GameObject* pa
 }
 
 GameObject& SceneReader::read_tree(const nlohmann::json& entry, GameObject* parent,
-                                   const std::string& parent_path) {
-    const std::string where = parent_path.empty() ? "(object)" : parent_path + "/(object)";
+                                   const std::string& parent_path, const InstanceLists* lists) {
+    const auto where = [&] {
+        return parent_path.empty() ? std::string("(object)") : parent_path + "/(object)";
+    };
     if (!entry.is_object())
-        fail(where, "", "expected an object entry");
+        fail(where(), "", "expected an object entry");
     if (entry.contains("prefab"))
         return read_prefab_instance(entry, parent, parent_path);
     auto name_it = entry.find("name");
     if (name_it == entry.end() || !name_it->is_string())
-        fail(where, "name", "expected a string");
-    const std::string name = name_it->get<std::string>();
+        fail(where(), "name", "expected a string");
+    const std::string& name = name_it->get_ref<const std::string&>();
     const std::string path = parent_path.empty() ? name : parent_path + "/" + name;
     if (object_depth_ >= kMaxObjectDepth) {
         fail(parent_path, "children",
@@ -110,49 +114,50 @@ GameObject& SceneReader::read_tree(const nlohmann::json& entry, GameObject* pare
         }
     }
 
-    if (auto comps = entry.find("components"); comps != entry.end()) {
+    std::size_t index = 0;
+    if (lists != nullptr) {
+        if (lists->bad_components)
+            fail(path, "components", "expected an array");
+        for (const nlohmann::json* component : lists->components)
+            read_component(o, path, *component, index++);
+    } else if (auto comps = entry.find("components"); comps != entry.end()) {
         if (!comps->is_array())
             fail(path, "components", "expected an array");
-        for (std::size_t i = 0; i < comps->size(); ++i)
-            read_component(o, (*comps)[i], i);
+        for (const auto& component : *comps)
+            read_component(o, path, component, index++);
     }
-    if (auto kids = entry.find("children"); kids != entry.end()) {
+    ++object_depth_;
+    if (lists != nullptr) {
+        if (lists->bad_children)
+            fail(path, "children", "expected an array");
+        for (const nlohmann::json* child : lists->children)
+            read_tree(*child, &o, path);
+    } else if (auto kids = entry.find("children"); kids != entry.end()) {
         if (!kids->is_array())
             fail(path, "children", "expected an array");
-        ++object_depth_;
         for (const auto& child : *kids)
             read_tree(child, &o, path);
-        --object_depth_;
     }
+    --object_depth_;
     return o;
 }
 
-namespace {
-
-// The first component entry of `list` of type `type`, or nullptr.
-nlohmann::json* component_of_type(nlohmann::json& list, const std::string& type) {
-    if (!list.is_array())
-        return nullptr;
-    for (auto& existing : list) {
-        if (existing.is_object() && existing.value("type", std::string()) == type)
-            return &existing;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-void SceneReader::set_fields(nlohmann::json& merged, const nlohmann::json& set,
+void SceneReader::set_fields(InstanceLists& lists, const nlohmann::json& set,
                              const std::string& where) {
     if (!set.is_object())
         fail(where, "set", "expected an object of field values by component type");
     for (auto it = set.begin(); it != set.end(); ++it) {
-        nlohmann::json* component = component_of_type(merged["components"], it.key());
-        if (component == nullptr)
+        const auto component =
+            std::find_if(lists.components.begin(), lists.components.end(), [&](const auto* c) {
+                return c->is_object() && c->value("type", std::string()) == it.key();
+            });
+        if (component == lists.components.end())
             fail(where, "set", "the prefab has no component '" + it.key() + "'");
         if (!it->is_object() || it->contains("type"))
             fail(where, "set", it.key() + ": expected an object of field values");
-        component->update(*it);
+        nlohmann::json& patched = lists.patched.emplace_back(**component);
+        patched.update(*it);
+        *component = &patched;
     }
 }
 
@@ -171,26 +176,45 @@ GameObject& SceneReader::read_prefab_instance(const nlohmann::json& entry, GameO
     } catch (const SceneError& e) {
         fail(where, "prefab", e.what());
     }
-    // The entry overrides the prefab's own values and adds components and children.
-    nlohmann::json merged = *prefab.definition;
-    if (!merged.is_object())
+    const nlohmann::json& base = *prefab.definition;
+    if (!base.is_object())
         fail(where, "prefab", "the prefab is not an object entry");
+
+    // The entry overrides the prefab's own values and adds components and children.
+    nlohmann::json merged = nlohmann::json::object();
+    InstanceLists lists;
+    for (auto it = base.begin(); it != base.end(); ++it) {
+        const bool components = it.key() == "components";
+        if (!components && it.key() != "children") {
+            merged.emplace(it.key(), *it);
+            continue;
+        }
+        auto& list = components ? lists.components : lists.children;
+        if (it->is_array()) {
+            for (const auto& item : *it)
+                list.push_back(&item);
+        } else {
+            (components ? lists.bad_components : lists.bad_children) = true;
+        }
+    }
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         const std::string& key = it.key();
         if (key == "prefab")
             continue;
         if (key == "set") {
-            set_fields(merged, *it, where);
+            set_fields(lists, *it, where);
             continue;
         }
         if (key == "components" || key == "children") {
             if (!it->is_array())
                 fail(where, key, "expected an array");
-            nlohmann::json& list = merged[key];
-            if (list.is_null())
-                list = nlohmann::json::array();
+            const bool components = key == "components";
+            // Items added to a prefab's empty value make its list.
+            if (const auto own = base.find(key); own != base.end() && own->is_null())
+                (components ? lists.bad_components : lists.bad_children) = false;
+            auto& list = components ? lists.components : lists.children;
             for (const auto& item : *it)
-                list.push_back(item);
+                list.push_back(&item);
         } else {
             merged[key] = *it;
         }
@@ -198,22 +222,41 @@ GameObject& SceneReader::read_prefab_instance(const nlohmann::json& entry, GameO
     GameObject* const outer_root = ctx_.local_root;
     ++prefab_depth_;
     starting_prefab_ = true;
-    GameObject& root = read_tree(merged, parent, parent_path);
+    GameObject* root = nullptr;
+    if (merged.contains("prefab")) {
+        // A prefab made of another: the inner instance reads one whole entry.
+        const auto whole = [&](const char* key, const std::vector<const nlohmann::json*>& list,
+                               bool bad) {
+            nlohmann::json& value = merged[key];
+            if (bad) {
+                value = base[key];
+                return;
+            }
+            value = nlohmann::json::array();
+            for (const nlohmann::json* item : list)
+                value.push_back(*item);
+        };
+        whole("components", lists.components, lists.bad_components);
+        whole("children", lists.children, lists.bad_children);
+        root = &read_tree(merged, parent, parent_path);
+    } else {
+        root = &read_tree(merged, parent, parent_path, &lists);
+    }
     --prefab_depth_;
     if (parent != nullptr)
         ctx_.local_root = outer_root;
-    return root;
+    return *root;
 }
 
-void SceneReader::read_component(GameObject& o, const nlohmann::json& entry, std::size_t index) {
-    const std::string path = o.path();
-    const std::string slot = "components[" + std::to_string(index) + "]";
+void SceneReader::read_component(GameObject& o, const std::string& path,
+                                 const nlohmann::json& entry, std::size_t index) {
+    const auto slot = [index] { return "components[" + std::to_string(index) + "]"; };
     if (!entry.is_object())
-        fail(path, slot, "expected a component entry");
+        fail(path, slot(), "expected a component entry");
     auto type_it = entry.find("type");
     if (type_it == entry.end() || !type_it->is_string())
-        fail(path, slot + ".type", "missing");
-    const std::string type = type_it->get<std::string>();
+        fail(path, slot() + ".type", "missing");
+    const std::string& type = type_it->get_ref<const std::string&>();
     const TypeInfo* info = TypeRegistry::global().find(type);
     if (info == nullptr)
         fail(path, type, "unknown component type");
@@ -224,7 +267,7 @@ void SceneReader::read_component(GameObject& o, const nlohmann::json& entry, std
         const std::string& key = it.key();
         if (key == "type")
             continue;
-        ctx_.field = type + "." + key;
+        ctx_.field.assign(type).append(".").append(key);
         try {
             if (key == "enabled") {
                 bool enabled = true;

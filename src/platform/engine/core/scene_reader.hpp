@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -42,14 +43,27 @@ public:
     void also_resolve_in(const std::vector<GameObject*>& roots) { extra_roots_ = &roots; }
 
 private:
+    // A prefab instance's components and children: the prefab's, then the instance's own. The
+    // prefab's tree is read where the library keeps it, never copied.
+    struct InstanceLists {
+        std::vector<const nlohmann::json*> components;
+        std::vector<const nlohmann::json*> children;
+        // The prefab's value under the key is no list.
+        bool bad_components = false;
+        bool bad_children = false;
+        std::deque<nlohmann::json> patched;  // components with the instance's "set" values
+    };
+
+    // With `lists`, they stand for the entry's "components" and "children".
     GameObject& read_tree(const nlohmann::json& entry, GameObject* parent,
-                          const std::string& parent_path);
+                          const std::string& parent_path, const InstanceLists* lists = nullptr);
     GameObject& read_prefab_instance(const nlohmann::json& entry, GameObject* parent,
                                      const std::string& parent_path);
     // A prefab instance's "set": {"Type": {field: value}} patches the first component of
     // each type in the prefab's entry.
-    void set_fields(nlohmann::json& merged, const nlohmann::json& set, const std::string& where);
-    void read_component(GameObject& object, const nlohmann::json& entry, std::size_t index);
+    void set_fields(InstanceLists& lists, const nlohmann::json& set, const std::string& where);
+    void read_component(GameObject& object, const std::string& path, const nlohmann::json& entry,
+                        std::size_t index);
     GameObject* lookup(const Fixup& fixup) const;
     [[noreturn]] void fail(const std::string& object_path, const std::string& field,
                            const std::string& message) const;

@@ -107,6 +107,40 @@ TEST_F(SceneFiles, PrefabInstancesInASceneTakeOverridesAndPointIntoThemselves) {
               engine.find_path("Yard/Crate2/Lid"));
 }
 
+// The library's prefab entries are read in place: what one instance sets or adds must not
+// reach the next instance or the next load.
+TEST_F(SceneFiles, PrefabInstancesAndPrefabsOfPrefabsKeepTheirOwnSetsAndAdditions) {
+    const std::string file = std::string(KESTREL_FIXTURE_DIR) + "/scenes/NestedPrefabs.json";
+    const auto names_below = [&](const char* path) {
+        std::vector<std::string> names;
+        for (const Transform* child : engine.find_path(path)->transform().children())
+            names.push_back(child->game_object().name());
+        return names;
+    };
+    for (int load = 0; load < 2; ++load) {
+        engine.load_scene_now(file);
+        const Probe* a = engine.find_path("A")->get_component<Probe>();
+        EXPECT_EQ(a->label, "a");
+        EXPECT_EQ(a->count, 1);
+        EXPECT_EQ(a->other.get(), engine.find_path("A/Lid"));
+        EXPECT_THAT(names_below("A"), ElementsAre("Lid", "Handle"));
+        const Probe* b = engine.find_path("B")->get_component<Probe>();
+        EXPECT_EQ(b->label, "box");
+        EXPECT_EQ(b->other.get(), engine.find_path("B/Lid"));
+        EXPECT_THAT(names_below("B"), ElementsAre("Lid"));
+        GameObject* c = engine.find_path("C");
+        EXPECT_EQ(c->tag(), "Box");
+        const auto probes = c->get_components<Probe>();
+        ASSERT_EQ(probes.size(), 2u);
+        EXPECT_EQ(probes[0]->count, 5);
+        EXPECT_EQ(probes[0]->other.get(), engine.find_path("C/Lid"));
+        EXPECT_EQ(probes[1]->label, "flag");
+        EXPECT_EQ(probes[1]->other.get(), engine.find_path("C/Flag"));
+        EXPECT_THAT(names_below("C"), ElementsAre("Lid", "Top", "Flag"));
+        EXPECT_EQ(engine.find_all_with_tag("Box").size(), 3u);
+    }
+}
+
 struct BadScene {
     const char* file;
     const char* object_and_field;
