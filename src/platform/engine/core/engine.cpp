@@ -212,6 +212,7 @@ void Engine::retagged(GameObject& o, const std::string& old_tag) {
 }
 
 void Engine::reparented(GameObject& o) {
+    o.refresh_in_hierarchy();
     if (!o.live_ || o.removed_ || o.destroying_)
         return;
     if (Transform* parent = o.transform().parent();

@@ -37,12 +37,15 @@ void GameObject::set_layer(int layer) {
     transform_.tell_watchers();
 }
 
-bool GameObject::active_in_hierarchy() const {
-    for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
-        if (!t->game_object().active_)
-            return false;
-    }
-    return true;
+void GameObject::refresh_in_hierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool now = active_ && (parent == nullptr || parent->game_object().in_hierarchy_);
+    // Unchanged here means unchanged below.
+    if (now == in_hierarchy_)
+        return;
+    in_hierarchy_ = now;
+    for (Transform* child : transform_.children())
+        child->game_object().refresh_in_hierarchy();
 }
 
 void GameObject::set_active(bool active) {
@@ -50,6 +53,7 @@ void GameObject::set_active(bool active) {
         return;
     const bool was = active_in_hierarchy();
     active_ = active;
+    refresh_in_hierarchy();
     if (!live_)
         return;
     const bool now = active_in_hierarchy();

@@ -36,7 +36,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool active_self() const { return active_; }
-    bool active_in_hierarchy() const;
+    // Kept up to date as this object or a parent is (de)activated or moved, so asking is cheap.
+    bool active_in_hierarchy() const { return in_hierarchy_; }
     // Deactivation disables the components of this object and its children and stops their
     // routines; activation enables them again (Awake first, the first time).
     void set_active(bool active);
@@ -108,6 +109,8 @@ public:
 
 private:
     friend class Engine;
+    // Called when this object's own flag or its parent changed.
+    void refresh_in_hierarchy();
     template <typename F>
     void collect_in_children(bool include_inactive, F&& visit) const {
         if (!include_inactive && !active_in_hierarchy())
@@ -124,6 +127,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool in_hierarchy_ = true;  // active, and so are all its parents
     bool survive_ = false;
     bool destroying_ = false;
     bool removed_ = false;
