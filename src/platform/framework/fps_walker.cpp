@@ -237,7 +237,7 @@ float FPSWalker::eye_target() const {
     const engine::CharacterController* cc = controller_.get();
     if (cc == nullptr)
         return standing_height * 0.5f - eye_below_top;
-    return cc->center.y + cc->height * 0.5f - eye_below_top;
+    return cc->center.get().y + cc->height * 0.5f - eye_below_top;
 }
 
 }  // namespace kw::framework

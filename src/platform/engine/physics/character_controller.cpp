@@ -88,7 +88,7 @@ bool CharacterController::is_grounded() const {
 
 void CharacterController::set_height(float metres) {
     if (!mover_) {
-        center.y += (metres - height) * 0.5f;
+        center = center.get() + glm::vec3(0.0f, (metres - height) * 0.5f, 0.0f);
         height = metres;
         return;
     }

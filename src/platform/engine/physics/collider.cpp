@@ -224,9 +224,17 @@ bool Collider::fields_changed() const {
     return is_trigger != built_.trigger || !same_shape(shape(), built_.shape);
 }
 
-void Collider::transform_moved() {
+void Collider::changed() {
     if (physics_ != nullptr)
         physics_->moved(*this);
+}
+
+void Collider::transform_moved() {
+    changed();
+}
+
+void detail::collider_field_assigned(Collider& owner) {
+    owner.changed();
 }
 
 void Collider::release_body(PhysicsWorld& world) {

@@ -10,6 +10,7 @@
 #include "platform/engine/core/component.hpp"
 #include "platform/engine/core/field_codec.hpp"
 #include "platform/engine/core/transform.hpp"
+#include "platform/engine/physics/collider_field.hpp"
 #include "platform/engine/physics/physics_types.hpp"
 
 namespace kw::engine {
@@ -44,12 +45,15 @@ struct Collision {
 // kinematic (and this is the rigid body's own collider: Rigidbody::collider()), kinematic when
 // that Rigidbody is kinematic, the collider is another one under it or a CharacterController
 // moves the object, static otherwise. Fields, layer and transform changed by code reach the
-// world at the next sync (see PhysicsSystem). Abstract: BoxCollider, SphereCollider,
-// CapsuleCollider and CharacterController are the concrete kinds.
+// world at the next sync (see PhysicsSystem): the fields tell of their assignment, the transform
+// of its moves. Abstract: BoxCollider, SphereCollider, CapsuleCollider and CharacterController
+// are the concrete kinds.
 class Collider : public Component, private TransformWatcher {
 public:
-    bool is_trigger = false;  // scene field "is_trigger": reports overlaps, blocks nothing
-    glm::vec3 center{0.0f};   // scene field "center": local offset of the shape, metres
+    // scene field "is_trigger": reports overlaps, blocks nothing
+    ColliderField<bool> is_trigger{*this, false};
+    // scene field "center": local offset of the shape, metres
+    ColliderField<glm::vec3> center{*this, glm::vec3(0.0f)};
     NavRole navigation = NavRole::None;  // scene field "navigation"
 
     // The shape in the object's local frame, before its scale.
@@ -66,6 +70,7 @@ public:
 protected:
     friend class PhysicsSystem;
     friend class Rigidbody;
+    friend void detail::collider_field_assigned(Collider& owner);
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
@@ -116,6 +121,8 @@ private:
     const KindSource& kind_source();
     bool kind_source_valid() const;
 
+    // Has the system look at this collider at its next sync.
+    void changed();
     void transform_moved() override;
 
     bool registered_ = false;           // known to the PhysicsSystem
@@ -130,21 +137,21 @@ private:
 // A box of `size` metres (full edges, local axes) around `center`.
 class BoxCollider : public Collider {
 public:
-    glm::vec3 size{1.0f};  // scene field "size"
+    ColliderField<glm::vec3> size{*this, glm::vec3(1.0f)};  // scene field "size"
     ShapeDesc shape() const override;
 };
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;  // scene field "radius", metres
+    ColliderField<float> radius{*this, 0.5f};  // scene field "radius", metres
     ShapeDesc shape() const override;
 };
 
 // Upright along local Y; height includes both caps.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;  // scene field "radius", metres
-    float height = 2.0f;  // scene field "height", metres
+    ColliderField<float> radius{*this, 0.5f};  // scene field "radius", metres
+    ColliderField<float> height{*this, 2.0f};  // scene field "height", metres
     ShapeDesc shape() const override;
 };
 

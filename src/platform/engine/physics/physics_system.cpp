@@ -167,15 +167,7 @@ void PhysicsSystem::sync_due() {
         pick(c);
     }
     moved_.clear();
-    // Fields are plain members that code may set at any time: compared once a frame.
-    const std::uint64_t frame = engine_ != nullptr ? engine_->time().frame_count : 0;
-    if (frame != fields_frame_ || engine_ == nullptr) {
-        fields_frame_ = frame;
-        for (Collider* c : colliders_) {
-            if (c != nullptr && c->fields_changed())
-                pick(c);
-        }
-    }
+    checked_ += due_.size();
     // The order of enabling, as a full sync would go: bodies rebuilt together get their slots
     // in the same order every run.
     std::sort(due_.begin(), due_.end(),

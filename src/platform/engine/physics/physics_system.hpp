@@ -54,9 +54,9 @@ using LinecastDone = std::function<void(const std::optional<RaycastHit>&)>;
 // Transforms reach the world before each step and, lazily, before the first query after a step
 // or in a new frame; an object moved after that within the same frame is seen by queries from
 // the next frame on (or after sync_transforms()). Character controllers update their capsule as
-// they move. A static collider costs a syncs nothing while nothing changes it: its transform
-// tells the system of a move (so only moved ones are visited), its fields are compared once a
-// frame, and a world with nothing dynamic or kinematic is not stepped.
+// they move. A static collider costs a sync nothing while nothing changes it: its transform tells
+// the system of a move and its fields of an assignment (so only those are visited), and a world
+// with nothing dynamic or kinematic is not stepped.
 class PhysicsSystem : public System {
 public:
     PhysicsSystem() = default;
@@ -109,6 +109,10 @@ public:
                                           std::uint32_t mask = kAllLayers,
                                           bool include_triggers = false);
 
+    // Colliders looked at by the syncs so far: the moving ones and those told of a change. A
+    // sync after a frame that changed no static collider looks at none of them.
+    std::uint64_t colliders_checked() const { return checked_; }
+
 private:
     friend class CharacterController;
     friend class Collider;
@@ -117,11 +121,11 @@ private:
     void remove(Collider& collider);
     void sync_if_stale();
     void sync(Collider& collider);
-    // A registered static collider's transform or layer may have changed.
+    // A registered static collider's transform, layer or fields may have changed.
     void moved(Collider& collider);
     void unlist_moved(Collider& collider);
-    // Syncs the colliders that may be out of step: those not static, those told of a move and,
-    // in the first sync of a frame, those whose fields changed; in enabling order.
+    // Syncs the colliders that may be out of step: those not static and those told of a change;
+    // in enabling order.
     void sync_due();
     const std::vector<Collider*>& moving();
     void compact();
@@ -153,7 +157,7 @@ private:
     const Engine* engine_ = nullptr;
     bool stale_ = true;
     std::uint64_t synced_frame_ = 0;
-    std::uint64_t fields_frame_ = 0;  // frame whose fields were last checked
+    std::uint64_t checked_ = 0;
 };
 
 }  // namespace kw::engine

@@ -65,7 +65,7 @@ TEST_F(Controller, FollowsATransformPlacedByCodeAndReportsVelocityOfTheLastMove)
 TEST_F(Controller, CrouchingKeepsTheFeetAndLetsShotsPassOverTheHead) {
     body->set_height(1.0f);
     EXPECT_FLOAT_EQ(body->height, 1.0f);
-    EXPECT_NEAR(body->center.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(body->center.get().y, 0.5f, 1e-5f);
     EXPECT_FALSE(physics->raycast({0, 1.5f, -5}, {0, 0, 1}, 10.0f).has_value());
     EXPECT_TRUE(physics->raycast({0, 0.7f, -5}, {0, 0, 1}, 10.0f).has_value());
     body->move({0, -0.1f, 0});

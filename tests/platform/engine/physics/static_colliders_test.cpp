@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <nlohmann/json.hpp>
+
 #include "physics_scene.hpp"
 #include "platform/engine/core/math.hpp"
+#include "platform/engine/core/reflection.hpp"
 
 namespace kw::engine::test {
 namespace {
@@ -45,6 +49,98 @@ TEST_F(PhysicsScene, StaticCollidersFollowEveryChangeByCodeThoughUnchangedOnesAr
     wall_object.add_component<Rigidbody>().use_gravity = true;  // no longer static: it falls
     run(60);
     EXPECT_LT(wall_object.transform().position().y, 0.5f);
+}
+
+// Each field that shapes a static body tells of its assignment, by code or by the scene reader:
+// the next frame's queries see it, and only that collider is looked at again. Frames in which
+// nothing was assigned look at none of the street's colliders.
+TEST_F(PhysicsScene, AssignedColliderFieldsReachTheNextFrameAndNothingElseIsLookedAt) {
+    struct Case {
+        const char* what;
+        std::function<Collider&(GameObject&)> add;
+        std::function<void(Collider&)> assign;
+        glm::vec3 from;  // of a line 30 m along +z; the collider stands 10 m ahead
+        float before;    // distance to the hit, -1 when clear
+        float after;
+    };
+    auto add_box = [](GameObject& o) -> Collider& { return o.add_component<BoxCollider>(); };
+    auto add_sphere = [](GameObject& o) -> Collider& { return o.add_component<SphereCollider>(); };
+    auto add_capsule = [](GameObject& o) -> Collider& {
+        return o.add_component<CapsuleCollider>();
+    };
+    auto capsule = [](Collider& c) -> CapsuleCollider& { return static_cast<CapsuleCollider&>(c); };
+    const std::vector<Case> cases = {
+        {"center",
+         add_box,
+         [](Collider& c) {
+             c.center = {0, 0, -3};
+         },
+         {0, 0, 0},
+         9.5f,
+         6.5f},
+        {"sphere radius",
+         add_sphere,
+         [](Collider& c) { static_cast<SphereCollider&>(c).radius = 2.0f; },
+         {0, 0, 0},
+         9.5f,
+         8.0f},
+        {"capsule radius",
+         add_capsule,
+         [&](Collider& c) { capsule(c).radius = 1.5f; },
+         {0, 0, 0},
+         9.5f,
+         8.5f},
+        {"capsule height",
+         add_capsule,
+         [&](Collider& c) { capsule(c).height = 4.0f; },
+         {0, 1.4f, 0},
+         -1.0f,
+         9.5f},
+        {"is_trigger",
+         add_sphere,
+         [](Collider& c) { c.is_trigger = true; },
+         {0, 0, 0},
+         9.5f,
+         -1.0f},
+        {"size through the scene reader",
+         add_box,
+         [&](Collider& c) {
+             LoadContext ctx;
+             ctx.engine = &engine;
+             TypeRegistry::global()
+                 .find("BoxCollider")
+                 ->field("size")
+                 ->read(c, nlohmann::json::array({4, 4, 4}), ctx);
+         },
+         {0, 0, 0},
+         9.5f,
+         8.0f},
+    };
+    for (int i = 0; i < 20; ++i)
+        box("Street" + std::to_string(i), {5.0f + 2.0f * static_cast<float>(i), 0, 0}, {1, 1, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& object = engine.create_object(c.what);
+        object.transform().set_position({0, 0, 10});
+        Collider& collider = c.add(object);
+        auto distance = [&] {
+            const auto hit = physics->linecast(c.from, c.from + glm::vec3(0, 0, 30));
+            return hit ? hit->distance : -1.0f;
+        };
+        run(1);
+        EXPECT_FLOAT_EQ(distance(), c.before);
+
+        const std::uint64_t checked = physics->colliders_checked();
+        run(3);
+        EXPECT_EQ(physics->colliders_checked(), checked) << "nothing was assigned";
+
+        c.assign(collider);
+        run(1);
+        EXPECT_FLOAT_EQ(distance(), c.after);
+        EXPECT_EQ(physics->colliders_checked(), checked + 1);
+        engine.destroy(object);
+        run(1);
+    }
 }
 
 // A static collider hears of moves through its transform: those right after it was enabled,
