@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -86,6 +87,7 @@ protected:
 private:
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    std::uint64_t sequence_ = 0;  // creation order, which the start pass keeps
     bool enabled_ = true;
     bool enabled_now_ = false;  // OnEnable ran and OnDisable has not yet
     bool awoken_ = false;

@@ -66,17 +66,41 @@ void Engine::draw_gizmos() {
     each_component([](Component& c) { c.on_draw_gizmos(); }, components_);
 }
 
+void Engine::enable_now(Component& c) {
+    c.enabled_now_ = true;
+    if (c.start_pending_)
+        start_ready_.push_back(&c);
+}
+
 void Engine::run_starts() {
-    if (!std::exchange(starts_waiting_, false))
+    if (start_ready_.empty())
         return;
-    // Starts may enable further components; those start in this pass too.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->start_pending_ && c->enabled_now_ && !c->destroying_) {
-            c->start_pending_ = false;
-            c->start();
+    // Creation order, as a walk over every component would go: one enabled during the pass
+    // starts in it when it was created after the one starting now, else in the next pass.
+    const auto later = [](const Component* a, const Component* b) {
+        return a->sequence_ > b->sequence_;
+    };
+    std::vector<Component*> next;
+    start_pass_ = std::exchange(start_ready_, {});
+    std::make_heap(start_pass_.begin(), start_pass_.end(), later);
+    while (!start_pass_.empty()) {
+        std::pop_heap(start_pass_.begin(), start_pass_.end(), later);
+        Component* c = start_pass_.back();
+        start_pass_.pop_back();
+        if (!c->start_pending_ || !c->enabled_now_ || c->destroying_)
+            continue;
+        c->start_pending_ = false;
+        c->start();
+        for (Component* ready : std::exchange(start_ready_, {})) {
+            if (ready->sequence_ > c->sequence_) {
+                start_pass_.push_back(ready);
+                std::push_heap(start_pass_.begin(), start_pass_.end(), later);
+            } else {
+                next.push_back(ready);
+            }
         }
     }
+    start_ready_ = std::move(next);
 }
 
 void Engine::run_fixed_steps() {
@@ -129,6 +153,8 @@ void Engine::drop_removed_components() {
     std::erase_if(updaters_, removed);
     std::erase_if(late_updaters_, removed);
     type_lists_.drop_if([](const Component& c) { return c.removed_; });
+    std::erase_if(start_ready_, removed);
+    std::erase_if(start_pass_, removed);
 }
 
 GameObject& Engine::new_object(std::string name) {
@@ -231,15 +257,14 @@ void Engine::component_added(Component& c) {
         updaters_.push_back(&c);
     if (!idle_types_.late_update.contains(type))
         late_updaters_.push_back(&c);
-    starts_waiting_ = true;
+    c.sequence_ = next_component_sequence_++;
     GameObject& o = c.game_object();
     if (!o.live_ || !o.active_in_hierarchy())
         return;
     c.awoken_ = true;
     c.awake();
     if (c.enabled_ && !c.enabled_now_ && !c.destroying_ && o.active_in_hierarchy()) {
-        c.enabled_now_ = true;
-        starts_waiting_ = true;
+        enable_now(c);
         c.on_enable();
     }
 }
@@ -249,8 +274,7 @@ void Engine::component_enabled_changed(Component& c) {
     if (!o.live_ || !c.awoken_ || c.destroying_ || !o.active_in_hierarchy())
         return;
     if (c.enabled_ && !c.enabled_now_) {
-        c.enabled_now_ = true;
-        starts_waiting_ = true;
+        enable_now(c);
         c.on_enable();
     } else if (!c.enabled_ && c.enabled_now_) {
         c.enabled_now_ = false;
@@ -272,8 +296,7 @@ void Engine::activate(GameObject& o) {
             c.awake();
         }
         if (c.enabled_ && !c.enabled_now_ && o.active_in_hierarchy()) {
-            c.enabled_now_ = true;
-            starts_waiting_ = true;
+            enable_now(c);
             c.on_enable();
         }
     }

@@ -209,6 +209,8 @@ private:
     }
 
     void mark_live(GameObject& object);
+    // Marks a component enabled; it waits for the start pass if it never started.
+    void enable_now(Component& component);
     void run_starts();
     void run_fixed_steps();
     // Runs `hook` in `list` order on components live for it; with `skip`, those whose hook
@@ -260,8 +262,11 @@ private:
         std::unordered_set<std::type_index> update;
         std::unordered_set<std::type_index> late_update;
     } idle_types_;
-    // Set when a component may have become ready to start since the last start pass.
-    bool starts_waiting_ = true;
+    // Components enabled since the last start pass that have not started yet (some may have
+    // been disabled again), and those still to start in the running pass.
+    std::vector<Component*> start_ready_;
+    std::vector<Component*> start_pass_;
+    std::uint64_t next_component_sequence_ = 1;
     std::vector<GameObject*> pending_objects_;
     std::vector<Component*> pending_components_;
     std::optional<std::pair<std::filesystem::path, std::string>> requested_scene_;
