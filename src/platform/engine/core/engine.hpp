@@ -19,6 +19,7 @@
 #include "platform/engine/core/prefab.hpp"
 #include "platform/engine/core/random.hpp"
 #include "platform/engine/core/routine_runner.hpp"
+#include "platform/engine/core/scene_documents.hpp"
 #include "platform/engine/core/scheduler.hpp"
 #include "platform/engine/core/system.hpp"
 #include "platform/engine/core/time.hpp"
@@ -240,6 +241,7 @@ private:
     RoutineRunner routines_;
     Scheduler scheduler_;
     PrefabLibrary prefabs_;
+    SceneDocuments scene_documents_;
     BuildList build_list_;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -1,7 +1,6 @@
 #include <set>
 
 #include "platform/engine/core/engine.hpp"
-#include "platform/engine/core/json_file.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/core/scene_error.hpp"
 #include "platform/engine/core/scene_reader.hpp"
@@ -98,7 +97,8 @@ void Engine::check_prefabs(const SceneReader& user, const std::vector<GameObject
 
 void Engine::build_scene(const std::filesystem::path& file, const std::string& name) {
     const std::string label = file.string();
-    const nlohmann::json doc = read_json_file(file, JsonFileKind::Scene);
+    const std::shared_ptr<const nlohmann::json> document = scene_documents_.get(file);
+    const nlohmann::json& doc = *document;
     if (!doc.is_object())
         throw SceneError(label, "", "", "expected a JSON object");
     for (auto it = doc.begin(); it != doc.end(); ++it) {

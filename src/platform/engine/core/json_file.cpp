@@ -130,7 +130,7 @@ std::string quoted_token(const std::string& message) {
 
 }  // namespace
 
-nlohmann::json read_json_file(const std::filesystem::path& file, JsonFileKind kind) {
+std::string read_json_text(const std::filesystem::path& file) {
     const std::string label = file.string();
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
@@ -143,8 +143,12 @@ nlohmann::json read_json_file(const std::filesystem::path& file, JsonFileKind ki
     buffer << in.rdbuf();
     if (in.bad())
         throw SceneError(label, "", "", "cannot read the file");
-    const std::string text = buffer.str();
+    return std::move(buffer).str();
+}
 
+nlohmann::json parse_json_text(const std::string& text, const std::filesystem::path& file,
+                               JsonFileKind kind) {
+    const std::string label = file.string();
     Whereabouts where(kind);
     try {
         return nlohmann::json::parse(
@@ -160,6 +164,10 @@ nlohmann::json read_json_file(const std::filesystem::path& file, JsonFileKind ki
         throw SceneError(label, path, field,
                          "number out of range '" + quoted_token(e.what()) + "'");
     }
+}
+
+nlohmann::json read_json_file(const std::filesystem::path& file, JsonFileKind kind) {
+    return parse_json_text(read_json_text(file), file, kind);
 }
 
 }  // namespace kw::engine

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace kw::engine {
 
@@ -19,5 +20,11 @@ inline constexpr int kMaxJsonDepth = 256;
 // read error, a syntax error (with line and column), a number too large for a double (naming
 // the object and field it stands in) and nesting deeper than kMaxJsonDepth.
 nlohmann::json read_json_file(const std::filesystem::path& file, JsonFileKind kind);
+
+// The two halves of read_json_file: the file's bytes, and those bytes parsed (`file` names
+// them in errors).
+std::string read_json_text(const std::filesystem::path& file);
+nlohmann::json parse_json_text(const std::string& text, const std::filesystem::path& file,
+                               JsonFileKind kind);
 
 }  // namespace kw::engine

@@ -141,6 +141,28 @@ TEST_F(SceneFiles, PrefabInstancesAndPrefabsOfPrefabsKeepTheirOwnSetsAndAddition
     }
 }
 
+// Scenes are kept parsed between loads; a file edited in between, even to the same size
+// within the same clock tick, loads as it now is.
+TEST_F(SceneFiles, ASceneFileChangedBetweenLoadsLoadsAsItNowIs) {
+    const auto dir = std::filesystem::path(KESTREL_TEST_BINARY_DIR) / "changed_scene";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "Yard.json").string();
+    const auto write = [&](const char* text) { std::ofstream(file) << text; };
+    write(R"({"objects": [{"name": "Aaaa"}]})");
+    engine.load_scene_now(file);
+    EXPECT_NE(engine.find("Aaaa"), nullptr);
+    write(R"({"objects": [{"name": "Bbbb"}]})");
+    engine.load_scene_now(file);
+    EXPECT_EQ(engine.find("Aaaa"), nullptr);
+    EXPECT_NE(engine.find("Bbbb"), nullptr);
+    write(R"({"objects": [{"name": "Bbbb"})");
+    EXPECT_THROW(engine.load_scene_now(file), SceneError);
+    EXPECT_NE(engine.find("Bbbb"), nullptr);
+    write(R"({"objects": [{"name": "Aaaa"}]})");
+    engine.load_scene_now(file);
+    EXPECT_NE(engine.find("Aaaa"), nullptr);
+}
+
 struct BadScene {
     const char* file;
     const char* object_and_field;
