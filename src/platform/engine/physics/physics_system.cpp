@@ -86,8 +86,9 @@ void PhysicsSystem::add(Collider& collider) {
     collider.registered_ = true;
     collider.physics_ = this;
     collider.transform().add_watcher(collider);
-    moving_stale_ = true;
     collider.sync_body(world_);
+    if (collider.built_.kind != BodyKind::Static)
+        moving_stale_ = true;
     // A character controller makes the colliders below it kinematic; the next sync also looks
     // again at this one, whose moves later in this round the transform no longer tells.
     collider.transform().tell_watchers_below();
@@ -96,12 +97,14 @@ void PhysicsSystem::add(Collider& collider) {
 void PhysicsSystem::remove(Collider& collider) {
     if (!collider.registered_)
         return;
+    // The list of moving colliders holds this one only if it was built moving.
+    if (collider.built_.kind != BodyKind::Static)
+        moving_stale_ = true;
     collider.release_body(world_);
     collider.registered_ = false;
     collider.physics_ = nullptr;
     collider.transform().remove_watcher(collider);
     unlist_moved(collider);
-    moving_stale_ = true;
     collider.transform().tell_watchers_below();
     colliders_[collider.list_index_] = nullptr;
     // Erasing one by one would make unloading a scene quadratic.
