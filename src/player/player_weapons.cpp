@@ -5,7 +5,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
 #include "platform/engine/core/math.hpp"
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/engine/render/shape_renderer.hpp"
 #include "platform/engine/ui/slider.hpp"
 #include "platform/framework/fps_player.hpp"

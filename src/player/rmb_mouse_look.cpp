@@ -4,7 +4,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 
 namespace kw::player {
 

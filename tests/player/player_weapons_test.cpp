@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/engine/render/shape_renderer.hpp"
 #include "platform/engine/ui/slider.hpp"
 #include "rig_fixture.hpp"

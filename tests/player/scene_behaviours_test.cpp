@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/core/math.hpp"
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/engine/render/shape_renderer.hpp"
 #include "platform/engine/ui/graphic.hpp"
 #include "player/aaa.hpp"

@@ -5,7 +5,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/physics/physics_system.hpp"
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/framework/character_damage.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/player_lookup.hpp"

@@ -4,7 +4,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/physics/physics_system.hpp"
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/engine/ui/slider.hpp"
 #include "platform/framework/character_damage.hpp"
 #include "platform/framework/combat_hooks.hpp"

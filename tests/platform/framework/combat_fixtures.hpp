@@ -11,7 +11,7 @@
 #include "platform/engine/physics/collider.hpp"
 #include "platform/engine/physics/physics_registration.hpp"
 #include "platform/engine/physics/physics_system.hpp"
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/framework/character_damage.hpp"
 #include "platform/framework/combat_hooks.hpp"
 #include "platform/framework/combat_types.hpp"

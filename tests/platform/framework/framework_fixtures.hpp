@@ -12,7 +12,7 @@
 #include "platform/engine/physics/collider.hpp"
 #include "platform/engine/physics/physics_registration.hpp"
 #include "platform/engine/physics/physics_system.hpp"
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/engine/render/camera.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/fps_walker.hpp"

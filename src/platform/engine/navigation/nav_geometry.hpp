@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/engine/navigation/nav_types.hpp"
+#include "platform/engine/navigation/nav_build_input.hpp"
 
 class rcContext;
 struct rcHeightfield;

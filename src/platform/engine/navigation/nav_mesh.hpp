@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/navigation/nav_types.hpp"
+#include "platform/engine/navigation/nav_build_input.hpp"
 
 namespace kw::engine {
 

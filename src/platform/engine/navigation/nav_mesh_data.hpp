@@ -10,8 +10,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/navigation/nav_build_input.hpp"
 #include "platform/engine/navigation/nav_mesh.hpp"
-#include "platform/engine/navigation/nav_types.hpp"
 
 namespace kw::engine {
 

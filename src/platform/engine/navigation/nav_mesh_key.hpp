@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/engine/navigation/nav_types.hpp"
+#include "platform/engine/navigation/nav_build_input.hpp"
 
 namespace kw::engine {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/engine/navigation/nav_types.hpp"
+#include "platform/engine/navigation/nav_build_input.hpp"
 
 namespace kw::engine {
 

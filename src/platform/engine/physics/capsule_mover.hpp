@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/physics/physics_types.hpp"
+#include "platform/engine/physics/world_data.hpp"
 
 namespace kw::engine {
 

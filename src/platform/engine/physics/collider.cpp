@@ -7,7 +7,7 @@
 #include "platform/engine/physics/character_controller.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/physics/physics_world.hpp"
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/engine/physics/shape_math.hpp"
 
 namespace kw::engine {

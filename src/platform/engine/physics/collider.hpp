@@ -11,7 +11,7 @@
 #include "platform/engine/core/field_codec.hpp"
 #include "platform/engine/core/transform.hpp"
 #include "platform/engine/physics/collider_field.hpp"
-#include "platform/engine/physics/physics_types.hpp"
+#include "platform/engine/physics/world_data.hpp"
 
 namespace kw::engine {
 

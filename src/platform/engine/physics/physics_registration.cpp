@@ -3,7 +3,7 @@
 #include "platform/engine/core/reflection.hpp"
 #include "platform/engine/physics/character_controller.hpp"
 #include "platform/engine/physics/collider.hpp"
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 
 namespace kw::engine {
 

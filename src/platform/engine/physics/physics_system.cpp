@@ -9,7 +9,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/physics/collider.hpp"
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 
 namespace kw::engine {
 

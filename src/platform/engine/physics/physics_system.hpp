@@ -11,8 +11,8 @@
 
 #include "platform/engine/core/handle.hpp"
 #include "platform/engine/core/system.hpp"
-#include "platform/engine/physics/physics_types.hpp"
 #include "platform/engine/physics/physics_world.hpp"
+#include "platform/engine/physics/world_data.hpp"
 
 namespace kw::engine {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine/physics/physics_types.hpp"
+#include "platform/engine/physics/world_data.hpp"
 
 namespace kw::engine {
 

@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/physics/physics_types.hpp"
 #include "platform/engine/physics/shape_math.hpp"
 #include "platform/engine/physics/static_bvh.hpp"
 #include "platform/engine/physics/worker_pool.hpp"
+#include "platform/engine/physics/world_data.hpp"
 
 namespace kw::engine {
 

@@ -10,7 +10,7 @@
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/core/scene_error.hpp"
 #include "platform/engine/physics/collider.hpp"
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 
 namespace kw::engine::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/engine/physics/collider.hpp"
 #include "platform/engine/physics/physics_registration.hpp"
 #include "platform/engine/physics/physics_system.hpp"
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 
 namespace kw::engine::test {
 

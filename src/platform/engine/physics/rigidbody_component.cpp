@@ -1,4 +1,4 @@
-#include "platform/engine/physics/rigidbody.hpp"
+#include "platform/engine/physics/rigidbody_component.hpp"
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/physics/collider.hpp"

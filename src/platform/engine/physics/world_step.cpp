@@ -1,3 +1,5 @@
+// PhysicsWorld::step: one simulation step and the contact and trigger events it opens and closes.
+
 #include <algorithm>
 
 #include "platform/engine/physics/physics_world.hpp"

@@ -1,3 +1,6 @@
+// PhysicsWorld's operations on dynamic bodies: impulses, velocities, rotation lock, gravity, mass
+// and damping.
+
 #include <algorithm>
 
 #include "platform/engine/physics/physics_world.hpp"

@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/core/component.hpp"
-#include "platform/engine/physics/physics_types.hpp"
+#include "platform/engine/physics/world_data.hpp"
 
 namespace kw::engine {
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// What a navigation mesh is built from: the static geometry's boxes and triangles, with their
+// areas, and the build settings.
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The plain values of PhysicsWorld's interface: body ids and descriptions, shapes, poses, query
+// hits and line queries, contact events.
+
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
