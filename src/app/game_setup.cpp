@@ -20,6 +20,7 @@
 #include "platform/engine/ui/ui_system.hpp"
 #include "platform/engine/ui/ui_types.hpp"
 #include "platform/framework/framework_types.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/sdk/games_service.hpp"
 #include "platform/sdk/primary_ads.hpp"
 #include "platform/sdk/push_service.hpp"
@@ -83,6 +84,7 @@ void add_engine_systems(engine::Engine& e) {
     e.add_system(std::make_unique<engine::AudioSystem>(e));
     e.add_system(std::make_unique<engine::UiSystem>(e));
     e.add_system(std::make_unique<engine::RenderSystem>(e));
+    e.add_system(std::make_unique<framework::PlayerRig>(e));
 }
 
 std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::filesystem::path& save,

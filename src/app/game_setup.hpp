@@ -18,7 +18,8 @@ std::filesystem::path asset_dir();
 // Registers every component type the game's scene files may name. Safe to call again.
 void register_all_types();
 
-// Adds the systems every scene relies on, in the order the frame runs them.
+// Adds the systems every scene relies on, in the order the frame runs them, and the view of the
+// player rig.
 void add_engine_systems(engine::Engine& engine);
 
 // An engine over the game's assets with every system the scenes rely on. The progress store is

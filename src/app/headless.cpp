@@ -15,7 +15,7 @@
 #include "platform/engine/store/progress_store.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/framework/fps_player.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
 
@@ -141,7 +141,7 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
                 kill_target = state::flags.deathcount;
             first_frame_of_scene = engine->scene_name() != before;
             if (!player_died) {
-                engine::GameObject* body = framework::find_player_body(*engine);
+                engine::GameObject* body = framework::player_rig(*engine).body();
                 const auto* player =
                     body != nullptr ? body->get_component<framework::FPSPlayer>() : nullptr;
                 if (player != nullptr && player->dead)

@@ -14,7 +14,7 @@
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/ironsights.hpp"
 #include "platform/framework/mouse_look.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 
 namespace kw::autopilot {
@@ -87,7 +87,7 @@ void PlayerBot::drive(engine::Engine& engine, const Screen& screen) {
     controls_.begin_frame(input);
     if (press_panels(engine, screen))
         return;
-    engine::GameObject* body = framework::find_player_body(engine);
+    engine::GameObject* body = framework::player_rig(engine).body();
     const auto* player = body != nullptr ? body->get_component<framework::FPSPlayer>() : nullptr;
     const engine::Camera* camera = engine::main_camera(engine);
     // Dead, paused, or the kill camera shows the last shot: hands off.

@@ -8,7 +8,7 @@
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/render/camera.hpp"
 #include "platform/framework/character_damage.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 
 namespace kw::autopilot {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/random.hpp"
 #include "platform/engine/physics/physics_system.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 
 namespace kw::autopilot {
 namespace {

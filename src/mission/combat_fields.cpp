@@ -18,14 +18,9 @@ SoldierCombat* SoldierCombat::of(const framework::CharacterDamage& damage) {
 }
 
 PlayerCombat* PlayerCombat::of(const framework::FPSPlayer& body) {
-    static engine::Ref<PlayerCombat> cache;
-    if (PlayerCombat* found = cache.get(); found != nullptr && found->player.get() == &body)
-        return found;
     for (PlayerCombat* candidate : body.engine().find_objects_of_type<PlayerCombat>()) {
-        if (candidate->player.get() == &body) {
-            cache = candidate;
+        if (candidate->player.get() == &body)
             return candidate;
-        }
     }
     return nullptr;
 }

@@ -33,7 +33,8 @@ public:
 // The fields the game adds to the player component (scene type "PlayerCombat"), with the
 // medic button's handler. It sits on the player rig's root next to the heads-up display
 // references; `player` names the body, which leaves the rig's root when it starts, so the
-// player hooks find this component by its `player` (one search per scene, then a cached Ref).
+// player hooks find this component by its `player` (a search of the PlayerCombat components
+// only, which the engine lists by type).
 class PlayerCombat : public engine::Component {
 public:
     engine::Ref<framework::FPSPlayer> player;

@@ -16,7 +16,7 @@
 #include "platform/framework/combat_hooks.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/game_links.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "soldiers/ai.hpp"
 #include "state/flags.hpp"
@@ -56,7 +56,7 @@ void on_hit(framework::WeaponBehavior& weapon, const engine::RaycastHit& hit, gl
         return;
     engine::Engine& engine = weapon.engine();
     if (auto* damage = hit.game_object->get_component_in_parent<framework::CharacterDamage>()) {
-        const engine::GameObject* camera = framework::find_main_camera(engine);
+        const engine::GameObject* camera = framework::player_rig(engine).camera();
         const glm::vec3 from =
             camera != nullptr ? camera->transform().position() : weapon.transform().position();
         damage->apply_damage(kHeadShotDamage, direction, from, &weapon.transform(), true);

@@ -9,6 +9,7 @@
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/ironsights.hpp"
+#include "platform/framework/player_rig.hpp"
 
 namespace kw::player {
 
@@ -20,7 +21,6 @@ constexpr float kLandingFall = 1.25f;  // metres of fall that count as airborne
 }  // namespace
 
 void CameraKick::start() {
-    mainCamera = engine().find_with_tag("MainCamera");
     if (engine::GameObject* body = playerObj.get()) {
         FPSWalkerComponent = body->get_component<framework::FPSWalker>();
         IronsightsComponent = body->get_component<framework::Ironsights>();
@@ -47,7 +47,7 @@ void CameraKick::late_update() {
     engine::GameObject* body = playerObj.get();
     framework::FPSWalker* walker = FPSWalkerComponent.get();
     framework::Ironsights* sights = IronsightsComponent.get();
-    engine::GameObject* camera = mainCamera.get();
+    engine::GameObject* camera = framework::player_rig(engine()).camera();
     if (body == nullptr || walker == nullptr || sights == nullptr || camera == nullptr)
         return;
 

@@ -65,7 +65,6 @@ private:
     engine::Ref<framework::FPSWalker> FPSWalkerComponent;
     engine::Ref<framework::Ironsights> IronsightsComponent;
     engine::Ref<engine::Animation> AnimationComponent;
-    engine::Ref<engine::GameObject> mainCamera;
 
     float returnSpeed = 4.0f;
     bool landState = false;

@@ -12,6 +12,7 @@
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/input_control.hpp"
 #include "platform/framework/ironsights.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "player/camera_kick.hpp"
 
@@ -71,7 +72,6 @@ framework::WeaponBehavior* PlayerWeapons::current_weapon() const {
 }
 
 void PlayerWeapons::start() {
-    mainCamera = engine().find_with_tag("MainCamera");
     engine::GameObject* body = playerObj.get();
     if (body != nullptr) {
         InputComponent = body->get_component<framework::InputControl>();
@@ -82,7 +82,7 @@ void PlayerWeapons::start() {
         input->select_next_press = true;
     if (body != nullptr)
         IronsightsComponent = body->get_component<framework::Ironsights>();
-    if (engine::GameObject* camera = mainCamera.get())
+    if (engine::GameObject* camera = framework::player_rig(engine()).camera())
         CameraKickComponent = camera->get_component<CameraKick>();
 
     CurrentWeaponBehaviorComponent = weapon(firstWeapon);
@@ -231,7 +231,7 @@ void PlayerWeapons::start_switch(int index) {
 }
 
 engine::Routine PlayerWeapons::SelectWeapon(int index) {
-    engine::GameObject* camera = mainCamera.get();
+    engine::GameObject* camera = framework::player_rig(engine()).camera();
     CameraAnimationComponent =
         camera != nullptr ? camera->get_component<engine::Animation>() : nullptr;
     framework::WeaponBehavior* outgoing = CurrentWeaponBehaviorComponent.get();
@@ -396,7 +396,7 @@ void PlayerWeapons::DropWeapon(int weapon_index) {
 }
 
 void PlayerWeapons::throw_copy(framework::WeaponBehavior& dropped, float strength) {
-    const engine::GameObject* camera = mainCamera.get();
+    const engine::GameObject* camera = framework::player_rig(engine()).camera();
     const engine::GameObject* body = playerObj.get();
     if (camera == nullptr || body == nullptr)
         return;
@@ -457,7 +457,7 @@ void PlayerWeapons::handle_audio_pause() {
 }
 
 void PlayerWeapons::late_update() {
-    if (const engine::GameObject* camera = mainCamera.get())
+    if (const engine::GameObject* camera = framework::player_rig(engine()).camera())
         transform().set_position(camera->transform().position());
 }
 

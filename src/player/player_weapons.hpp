@@ -119,7 +119,6 @@ private:
     engine::Ref<engine::Animation> CurWeaponObjAnimationComponent;
     engine::Ref<engine::Animation> CameraAnimationComponent;
     engine::Ref<framework::WeaponBehavior> backupWeaponComponent;
-    engine::Ref<engine::GameObject> mainCamera;
     bool dropWeapon = false;
     bool deadDropped = false;
     bool audioPaused = false;

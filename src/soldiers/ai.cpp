@@ -11,12 +11,11 @@
 #include "platform/engine/navigation/navigation_system.hpp"
 #include "platform/engine/physics/collider.hpp"
 #include "platform/framework/fps_walker.hpp"
+#include "platform/framework/game_links.hpp"
 #include "platform/framework/npc_attack.hpp"
 #include "platform/framework/npc_registry.hpp"
 #include "platform/framework/npc_spawner.hpp"
-#include "platform/framework/player_lookup.hpp"
-#include "player/camera_kick.hpp"
-#include "player/player_weapons.hpp"
+#include "platform/framework/player_rig.hpp"
 
 namespace kw::soldiers {
 
@@ -137,16 +136,22 @@ void AI::configure_clips() {
 }
 
 void AI::find_player_rig() {
-    engine::GameObject* camera = framework::find_main_camera(engine());
-    auto* kick = camera != nullptr ? camera->get_component<player::CameraKick>() : nullptr;
-    if (kick == nullptr)
+    // Taken once, at enable: a soldier enabled before the rig keeps its scene values.
+    const framework::PlayerRigLink* link = framework::player_rig(engine()).link();
+    if (link == nullptr)
         return;
-    playerObj = kick->playerObj;
-    playerTransform = kick->playerObj;
-    if (engine::GameObject* weapons = kick->weaponObj.get())
-        PlayerWeaponsComponent = weapons->get_component_in_children<player::PlayerWeapons>(true);
+    playerObj = link->player_object();
+    playerTransform = playerObj;
+    if (const engine::GameObject* weapons = link->weapon_root()) {
+        auto* inventory = weapons->get_component_in_children<framework::WeaponInventory>(true);
+        PlayerWeaponsComponent = inventory != nullptr ? &inventory->component() : nullptr;
+    }
     if (engine::GameObject* body = playerObj.get())
         FPSWalker = body->get_component<framework::FPSWalker>();
+}
+
+framework::WeaponInventory* AI::player_weapons() const {
+    return dynamic_cast<framework::WeaponInventory*>(PlayerWeaponsComponent.get());
 }
 
 void AI::show_idle() {
@@ -173,14 +178,7 @@ void AI::start() {
 }
 
 void AI::update() {
-    // The player's body by name, kept while it is still the active object of that name.
-    engine::GameObject* player = playerByName_.get();
-    if (player == nullptr || !player->active_in_hierarchy() || player->is_destroying() ||
-        player->name() != "FPS Player") {
-        player = engine().find("FPS Player");
-        playerByName_ = player;
-    }
-    target = player;
+    target = framework::player_rig(engine()).named_body();
 }
 
 engine::Routine AI::SpawnNPC() {

@@ -28,11 +28,8 @@ class NPCRegistry;
 class NPCSpawner;
 class WaypointGroup;
 class WeaponBehavior;
+class WeaponInventory;
 }  // namespace kw::framework
-
-namespace kw::player {
-class PlayerWeapons;
-}
 
 namespace kw::soldiers {
 
@@ -101,7 +98,7 @@ public:
     // Set by code only (no scene fields); public for the overlay and for tests.
     engine::Ref<engine::GameObject> playerTransform;
     engine::Ref<framework::NPCAttack> NPCAttackComponent;
-    engine::Ref<player::PlayerWeapons> PlayerWeaponsComponent;
+    engine::Ref<engine::Component> PlayerWeaponsComponent;  // the player's WeaponInventory
     engine::Ref<framework::WeaponBehavior> WeaponBehaviorComponent;
     engine::Ref<engine::CapsuleCollider> capsule;
     engine::Ref<engine::Animation> AnimationComponent;
@@ -193,6 +190,7 @@ private:
     void show_idle();
     void configure_clips();
     void find_player_rig();
+    framework::WeaponInventory* player_weapons() const;
     bool place_on_mesh();
     void hand_over();
     void effective_attack_range();
@@ -204,7 +202,6 @@ private:
     void draw_gizmos();
     void draw_overlay();
 
-    engine::Ref<engine::GameObject> playerByName_;  // the "FPS Player" of the last refresh
     // A hit was recorded: attackedTime starts at 0, which must not read as a hit at time 0.
     bool hitTaken_ = false;
 };

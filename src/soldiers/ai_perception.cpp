@@ -5,8 +5,8 @@
 #include "platform/engine/physics/collider.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/framework/fps_walker.hpp"
+#include "platform/framework/game_links.hpp"
 #include "platform/framework/weapon_behavior.hpp"
-#include "player/player_weapons.hpp"
 #include "soldiers/ai.hpp"
 
 namespace kw::soldiers {
@@ -51,9 +51,9 @@ bool AI::CanSeeTarget() {
             if (huntPlayer)
                 point_at_player();
         } else if (d < listenRange && (target.get() == body || !target)) {
-            player::PlayerWeapons* weapons = PlayerWeaponsComponent.get();
+            const framework::WeaponInventory* weapons = player_weapons();
             framework::WeaponBehavior* weapon =
-                weapons != nullptr ? weapons->CurrentWeaponBehaviorComponent.get() : nullptr;
+                weapons != nullptr ? weapons->current_weapon() : nullptr;
             if (weapon != nullptr) {
                 WeaponBehaviorComponent = weapon;
                 if (now() < weapon->shoot_start_time + kShotAudibleTime && !weapon->silent_shots) {

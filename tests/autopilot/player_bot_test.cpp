@@ -7,7 +7,7 @@
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/framework/fps_player.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
@@ -22,7 +22,7 @@ class BotInTheYard : public ::testing::Test {
 protected:
     BotInTheYard() : game(testing::load_yard()) {
         run(3.4);
-        player = framework::find_player_body(*game)->get_component<framework::FPSPlayer>();
+        player = framework::player_rig(*game).body()->get_component<framework::FPSPlayer>();
     }
     ~BotInTheYard() override { state::reset_flags(); }
 

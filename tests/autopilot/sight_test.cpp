@@ -8,7 +8,7 @@
 #include "autopilot/sight.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/framework/mouse_look.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "state/flags.hpp"
 #include "yard.hpp"
 
@@ -22,7 +22,7 @@ protected:
     YardSight() : game(testing::load_yard()) {
         for (int i = 0; i < 30; ++i)
             game->frame(1.0f / 60.0f);
-        body = framework::find_player_body(*game);
+        body = framework::player_rig(*game).body();
     }
     ~YardSight() override { state::reset_flags(); }
 

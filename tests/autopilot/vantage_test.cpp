@@ -8,7 +8,7 @@
 #include "autopilot/vantage.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/random.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "state/flags.hpp"
 
 namespace kw::autopilot {
@@ -25,7 +25,7 @@ TEST(Vantage, EveryNextPlaceIsOnTheSameRoofClearOfItsEdgesAndTheHut) {
     game->load_scene_now(std::string(KESTREL_FIXTURE_DIR) + "/autopilot/Roof.json");
     for (int i = 0; i < 30; ++i)
         game->frame(1.0f / 60.0f);
-    engine::GameObject* body = framework::find_player_body(*game);
+    engine::GameObject* body = framework::player_rig(*game).body();
     ASSERT_NE(body, nullptr);
 
     engine::Random random(7);

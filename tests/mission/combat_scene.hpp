@@ -19,6 +19,7 @@
 #include "platform/framework/combat_hooks.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/game_links.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "soldiers/ai.hpp"
 #include "soldiers/soldier_types.hpp"
@@ -45,6 +46,7 @@ protected:
         register_mission_types();
         install_combat_hooks();
         physics = &game.add_system(std::make_unique<engine::PhysicsSystem>());
+        game.add_system(std::make_unique<framework::PlayerRig>(game));
         store_system =
             &game.add_system(std::make_unique<engine::StoreSystem>(scratch_file("progress.db")));
         games = &game.add_system(std::make_unique<sdk::GamesService>(

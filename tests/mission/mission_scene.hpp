@@ -21,6 +21,7 @@
 #include "platform/engine/ui/ui_system.hpp"
 #include "platform/engine/ui/ui_types.hpp"
 #include "platform/framework/framework_types.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/sdk/games_service.hpp"
 #include "services/services_types.hpp"
 #include "state/flags.hpp"
@@ -74,6 +75,7 @@ protected:
         audio = &game->add_system(std::make_unique<engine::AudioSystem>(*game));
         render = &game->add_system(std::make_unique<engine::RenderSystem>(*game));
         game->add_system(std::make_unique<engine::UiSystem>(*game));
+        game->add_system(std::make_unique<framework::PlayerRig>(*game));
         games = &game->add_system(std::make_unique<sdk::GamesService>(
             scratch_file("games.json"), sdk::GamesService::Options{{}, 0}));
     }

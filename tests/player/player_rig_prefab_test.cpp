@@ -19,6 +19,7 @@ protected:
         engine.add_system(std::make_unique<engine::AnimationSystem>());
         engine.add_system(std::make_unique<engine::AudioSystem>(engine));
         engine.add_system(std::make_unique<engine::RenderSystem>(engine));
+        engine.add_system(std::make_unique<framework::PlayerRig>(engine));
         engine.load_scene_now(player_fixture("rig_scene.json"));
     }
     void seconds(double s) {
@@ -115,6 +116,7 @@ glm::vec2 bob_swing(float fps) {
     engine.add_system(std::make_unique<engine::PhysicsSystem>());
     engine.add_system(std::make_unique<engine::AnimationSystem>());
     engine.add_system(std::make_unique<engine::AudioSystem>(engine));
+    engine.add_system(std::make_unique<framework::PlayerRig>(engine));
     engine.load_scene_now(player_fixture("rig_scene.json"));
     const float dt = 1.0f / fps;
     const auto frames = [&](double s) {

@@ -23,6 +23,7 @@
 #include "platform/framework/framework_types.hpp"
 #include "platform/framework/input_control.hpp"
 #include "platform/framework/ironsights.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "player/camera_kick.hpp"
 #include "player/player_types.hpp"
@@ -78,6 +79,7 @@ protected:
     engine::AnimationSystem& animation =
         engine.add_system(std::make_unique<engine::AnimationSystem>());
     engine::AudioSystem& audio = engine.add_system(std::make_unique<engine::AudioSystem>(engine));
+    framework::PlayerRig& rig = engine.add_system(std::make_unique<framework::PlayerRig>(engine));
 };
 
 // The player rig built in code from the real framework components: the body "FPS Player"

@@ -7,7 +7,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/game_links.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 
 namespace kw::framework {
 
@@ -35,29 +35,11 @@ void BobCycle::advance(float dt, float speed, float reference_speed, bool ground
         phase = 0.0f;
 }
 
-FPSWalker* find_player_walker(const engine::Engine& engine, engine::Ref<FPSWalker>& cache) {
-    if (FPSWalker* walker = cache.get())
-        return walker;
-    engine::GameObject* body = find_player_body(engine);
-    cache = body != nullptr ? body->get_component<FPSWalker>() : nullptr;
-    return cache.get();
-}
-
-BobReceiver* find_bob_receiver(const engine::Engine& engine,
-                               engine::Ref<engine::Component>& cache) {
-    // The camera is looked up by tag only until found, not every frame.
-    if (auto* receiver = dynamic_cast<BobReceiver*>(cache.get()))
-        return receiver;
-    engine::GameObject* camera = find_main_camera(engine);
-    BobReceiver* receiver = camera != nullptr ? camera->get_component<BobReceiver>() : nullptr;
-    cache = dynamic_cast<engine::Component*>(receiver);
-    return receiver;
-}
-
 void HorizontalBob::update() {
     const float dt = engine().time().delta_time;
-    FPSWalker* walker = find_player_walker(engine(), walker_);
-    BobReceiver* receiver = find_bob_receiver(engine(), receiver_);
+    PlayerRig& rig = player_rig(engine());
+    FPSWalker* walker = rig.walker();
+    BobReceiver* receiver = rig.bob_receiver();
     if (dt <= 0.0f || walker == nullptr || receiver == nullptr)
         return;
     cycle_.advance(dt, walker->horizontal_speed(), walker->run_speed, walker->grounded,
@@ -67,8 +49,9 @@ void HorizontalBob::update() {
 
 void VerticalBob::update() {
     const float dt = engine().time().delta_time;
-    FPSWalker* walker = find_player_walker(engine(), walker_);
-    BobReceiver* receiver = find_bob_receiver(engine(), receiver_);
+    PlayerRig& rig = player_rig(engine());
+    FPSWalker* walker = rig.walker();
+    BobReceiver* receiver = rig.bob_receiver();
     if (dt <= 0.0f || walker == nullptr || receiver == nullptr)
         return;
     cycle_.advance(dt, walker->horizontal_speed(), walker->run_speed, walker->grounded,

@@ -3,16 +3,8 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/core/component.hpp"
-#include "platform/engine/core/handle.hpp"
-
-namespace kw::engine {
-class Engine;
-}  // namespace kw::engine
 
 namespace kw::framework {
-
-class FPSWalker;
-class BobReceiver;
 
 // The walking rhythm both bob components share: a phase that advances with the body's
 // horizontal speed while it is on the ground, and a strength that eases to 0 when it stops.
@@ -37,8 +29,6 @@ protected:
 
 private:
     BobCycle cycle_;
-    engine::Ref<FPSWalker> walker_;
-    engine::Ref<engine::Component> receiver_;  // the main camera's component that takes the bob
 };
 
 // Vertical head bob (scene type "VerticalBob"), on the camera or the player. Every frame it
@@ -63,14 +53,6 @@ protected:
 private:
     BobCycle cycle_;
     glm::vec3 swing_{0.0f};  // pitch, yaw, roll of the swing written so far, degrees
-    engine::Ref<FPSWalker> walker_;
-    engine::Ref<engine::Component> receiver_;  // the main camera's component that takes the bob
 };
-
-// The player's movement component, found through the main camera's rig link or the object
-// named "FPS Player"; cached in `cache`.
-FPSWalker* find_player_walker(const engine::Engine& engine, engine::Ref<FPSWalker>& cache);
-// The BobReceiver among the main camera's components, or nullptr; cached in `cache`.
-BobReceiver* find_bob_receiver(const engine::Engine& engine, engine::Ref<engine::Component>& cache);
 
 }  // namespace kw::framework

@@ -8,7 +8,7 @@
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/input_control.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 
 namespace kw::framework {
 

@@ -8,7 +8,7 @@
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/game_links.hpp"
 #include "platform/framework/input_control.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 
 namespace kw::framework {
@@ -46,7 +46,7 @@ bool Ironsights::wants_zoom() const {
         return false;
     if (const auto* walker = get_component<FPSWalker>(); walker != nullptr && walker->sprint_active)
         return false;
-    if (const WeaponInventory* inventory = find_weapon_inventory(engine());
+    if (const WeaponInventory* inventory = player_rig(engine()).inventory();
         inventory != nullptr && inventory->switching())
         return false;
     return true;

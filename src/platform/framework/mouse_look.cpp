@@ -8,7 +8,7 @@
 #include "platform/engine/render/camera.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/input_control.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 
 namespace kw::framework {
 
@@ -91,7 +91,7 @@ void MouseLook::resolve() {
     if (!camera)
         camera = &game_object();
     if (!body)
-        body = find_player_body(engine());
+        body = player_rig(engine()).body();
 }
 
 void MouseLook::apply() {

@@ -8,7 +8,7 @@
 #include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/framework/character_damage.hpp"
 #include "platform/framework/fps_player.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/shot_helpers.hpp"
 #include "platform/framework/soldier_link.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/framework/fps_walker.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/soldier_link.hpp"
 
 namespace kw::framework {
@@ -67,7 +67,7 @@ engine::Transform* NPCRegistry::find_closest_target(engine::GameObject& searcher
     const glm::vec3 from = searcher.transform().position();
 
     // Sneaking shrinks how far the player is noticed, until the soldier has heard a shot.
-    engine::GameObject* player = find_player_body(engine());
+    engine::GameObject* player = player_rig(engine()).body();
     FPSWalker* walker = player != nullptr ? player->get_component<FPSWalker>() : nullptr;
     float detection = range;
     if (!self->heard_player() && walker != nullptr) {

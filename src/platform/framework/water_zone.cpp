@@ -4,7 +4,7 @@
 #include "platform/engine/physics/collider.hpp"
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/game_links.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 
 namespace kw::framework {
 
@@ -21,7 +21,7 @@ void WaterZone::set_inside(engine::Collider& other, bool inside) {
     if (walker == nullptr)
         return;
     walker->swimming = inside;
-    if (WeaponInventory* inventory = find_weapon_inventory(engine()))
+    if (WeaponInventory* inventory = player_rig(engine()).inventory())
         inventory->set_water_muzzle_flash_color(inside ? muzzle_flash_color : glm::vec4(0.0f));
 }
 

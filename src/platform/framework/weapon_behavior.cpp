@@ -13,7 +13,7 @@
 #include "platform/framework/game_links.hpp"
 #include "platform/framework/input_control.hpp"
 #include "platform/framework/ironsights.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/shot_helpers.hpp"
 
 namespace kw::framework {
@@ -41,9 +41,9 @@ void WeaponBehavior::on_disable() {
 
 void WeaponBehavior::resolve_rig() {
     if (!camera)
-        camera = find_main_camera(engine());
+        camera = player_rig(engine()).camera();
     if (!player_obj)
-        player_obj = find_player_body(engine());
+        player_obj = player_rig(engine()).body();
 }
 
 void WeaponBehavior::update() {
@@ -53,7 +53,7 @@ void WeaponBehavior::update() {
     resolve_rig();
     const double now = engine().time().time;
     auto* walker = on_player<FPSWalker>(player_obj);
-    WeaponInventory* inventory = find_weapon_inventory(engine());
+    WeaponInventory* inventory = player_rig(engine()).inventory();
 
     const bool sprinting = walker != nullptr && walker->sprint_active;
     if (sprinting != was_sprinting_) {

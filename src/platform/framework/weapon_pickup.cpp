@@ -3,7 +3,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/physics/collider.hpp"
 #include "platform/framework/game_links.hpp"
-#include "platform/framework/player_lookup.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 
 namespace kw::framework {
@@ -11,7 +11,7 @@ namespace kw::framework {
 void WeaponPickup::on_trigger_enter(engine::Collider& other) {
     if (game_object().is_destroying())
         return;
-    engine::GameObject* player = find_player_body(engine());
+    engine::GameObject* player = player_rig(engine()).body();
     if (player == nullptr || !is_within(other.game_object(), *player))
         return;
     if (give_weapon() && remove_on_pickup)
@@ -19,7 +19,7 @@ void WeaponPickup::on_trigger_enter(engine::Collider& other) {
 }
 
 bool WeaponPickup::give_weapon() {
-    WeaponInventory* inventory = find_weapon_inventory(engine());
+    WeaponInventory* inventory = player_rig(engine()).inventory();
     if (inventory == nullptr)
         return false;
     const auto& order = inventory->weapon_order();

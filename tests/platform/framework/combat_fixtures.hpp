@@ -18,6 +18,7 @@
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/input_control.hpp"
 #include "platform/framework/npc_registry.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/player_types.hpp"
 #include "platform/framework/soldier_link.hpp"
 
@@ -86,6 +87,7 @@ protected:
         register_combat_side_types();
         register_player_side_types();
         physics = &engine.add_system(std::make_unique<engine::PhysicsSystem>());
+        engine.add_system(std::make_unique<PlayerRig>(engine));
         weapon_hooks() = {};
         damage_hooks() = {};
     }

@@ -18,6 +18,7 @@
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/game_links.hpp"
 #include "platform/framework/input_control.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/player_types.hpp"
 
 namespace kw::framework::test {
@@ -88,6 +89,7 @@ protected:
         register_player_side_types();
         player_hooks() = {};
         physics = &engine.add_system(std::make_unique<engine::PhysicsSystem>());
+        engine.add_system(std::make_unique<PlayerRig>(engine));
     }
     ~PlayerScene() override { player_hooks() = {}; }
 
