@@ -4,7 +4,7 @@
 
 #include "platform/engine/core/component.hpp"
 #include "platform/engine/core/handle.hpp"
-#include "platform/framework/game_links.hpp"
+#include "platform/framework/rig_links.hpp"
 
 namespace kw::engine {
 class Animation;

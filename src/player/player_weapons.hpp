@@ -8,7 +8,7 @@
 #include "platform/engine/core/handle.hpp"
 #include "platform/engine/core/prefab.hpp"
 #include "platform/engine/core/routine.hpp"
-#include "platform/framework/game_links.hpp"
+#include "platform/framework/rig_links.hpp"
 
 namespace kw::engine {
 class Animation;

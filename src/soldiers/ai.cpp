@@ -11,11 +11,11 @@
 #include "platform/engine/navigation/navigation_system.hpp"
 #include "platform/engine/physics/collider.hpp"
 #include "platform/framework/fps_walker.hpp"
-#include "platform/framework/game_links.hpp"
 #include "platform/framework/npc_attack.hpp"
 #include "platform/framework/npc_registry.hpp"
 #include "platform/framework/npc_spawner.hpp"
 #include "platform/framework/player_rig.hpp"
+#include "platform/framework/rig_links.hpp"
 
 namespace kw::soldiers {
 

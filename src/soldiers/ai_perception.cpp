@@ -5,7 +5,7 @@
 #include "platform/engine/physics/collider.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/framework/fps_walker.hpp"
-#include "platform/framework/game_links.hpp"
+#include "platform/framework/rig_links.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "soldiers/ai.hpp"
 

@@ -6,8 +6,8 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/framework/fps_walker.hpp"
-#include "platform/framework/game_links.hpp"
 #include "platform/framework/player_rig.hpp"
+#include "platform/framework/rig_links.hpp"
 
 namespace kw::framework {
 

@@ -6,7 +6,7 @@
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/navigation/nav_mesh_agent.hpp"
-#include "platform/framework/combat_hooks.hpp"
+#include "platform/framework/hook_tables.hpp"
 #include "platform/framework/npc_registry.hpp"
 #include "platform/framework/npc_spawner.hpp"
 #include "platform/framework/shot_helpers.hpp"

@@ -6,7 +6,7 @@
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/physics/collider.hpp"
-#include "platform/framework/game_links.hpp"
+#include "platform/framework/hook_tables.hpp"
 
 namespace kw::framework {
 

@@ -6,9 +6,9 @@
 #include "platform/engine/render/camera.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/fps_walker.hpp"
-#include "platform/framework/game_links.hpp"
 #include "platform/framework/input_control.hpp"
 #include "platform/framework/player_rig.hpp"
+#include "platform/framework/rig_links.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 
 namespace kw::framework {

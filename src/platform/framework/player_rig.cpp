@@ -4,7 +4,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/framework/fps_walker.hpp"
-#include "platform/framework/game_links.hpp"
+#include "platform/framework/rig_links.hpp"
 
 namespace kw::framework {
 

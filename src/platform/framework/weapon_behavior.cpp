@@ -7,13 +7,13 @@
 #include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/engine/ui/slider.hpp"
 #include "platform/framework/character_damage.hpp"
-#include "platform/framework/combat_hooks.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/fps_walker.hpp"
-#include "platform/framework/game_links.hpp"
+#include "platform/framework/hook_tables.hpp"
 #include "platform/framework/input_control.hpp"
 #include "platform/framework/ironsights.hpp"
 #include "platform/framework/player_rig.hpp"
+#include "platform/framework/rig_links.hpp"
 #include "platform/framework/shot_helpers.hpp"
 
 namespace kw::framework {

@@ -2,8 +2,8 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/physics/collider.hpp"
-#include "platform/framework/game_links.hpp"
 #include "platform/framework/player_rig.hpp"
+#include "platform/framework/rig_links.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 
 namespace kw::framework {

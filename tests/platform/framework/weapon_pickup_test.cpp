@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "combat_fixtures.hpp"
-#include "platform/framework/game_links.hpp"
+#include "platform/framework/rig_links.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "platform/framework/weapon_pickup.hpp"
 

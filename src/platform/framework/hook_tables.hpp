@@ -4,13 +4,28 @@
 #include <glm/vec3.hpp>
 
 namespace kw::engine {
+struct Collision;
 struct RaycastHit;
 }  // namespace kw::engine
 
+// The hook tables: the points where the game plugs into the framework's player, weapon and
+// damage component.
+
 namespace kw::framework {
 
-class WeaponBehavior;
 class CharacterDamage;
+class FPSPlayer;
+class WeaponBehavior;
+
+// Points where the game plugs into the player. Empty functions are skipped.
+struct PlayerHooks {
+    // First thing in FPSPlayer::update, every frame.
+    std::function<void(FPSPlayer&)> per_frame;
+    // For every collision the player's body reports.
+    std::function<void(FPSPlayer&, const engine::Collision&)> collision;
+    // First thing in the death routine.
+    std::function<void(FPSPlayer&)> death;
+};
 
 // Points where the game plugs into the weapon. Empty functions are skipped.
 struct WeaponHooks {
@@ -34,6 +49,7 @@ struct DamageHooks {
 };
 
 // Process-wide tables; the game installs them at start-up, tests may reset them.
+PlayerHooks& player_hooks();
 WeaponHooks& weapon_hooks();
 DamageHooks& damage_hooks();
 

@@ -1,6 +1,11 @@
-#include "platform/framework/combat_hooks.hpp"
+#include "platform/framework/hook_tables.hpp"
 
 namespace kw::framework {
+
+PlayerHooks& player_hooks() {
+    static PlayerHooks hooks;
+    return hooks;
+}
 
 WeaponHooks& weapon_hooks() {
     static WeaponHooks hooks;

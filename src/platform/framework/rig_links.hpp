@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
@@ -11,16 +10,17 @@
 namespace kw::engine {
 class Component;
 class GameObject;
-struct Collision;
 }  // namespace kw::engine
+
+// The rig's links: the interfaces through which the framework reaches the player's game
+// components. The player's rig implements them; the framework finds them through PlayerRig.
 
 namespace kw::framework {
 
-class FPSPlayer;
 class WeaponBehavior;
 
-// The camera kick on the main camera takes the bob offsets through this. The bob components
-// find it among the main camera object's components.
+// The camera kick on the rig camera takes the bob offsets through this; the rig view finds it
+// among the rig camera's components.
 class BobReceiver {
 public:
     virtual ~BobReceiver() = default;
@@ -62,7 +62,7 @@ public:
     virtual engine::Component& component() = 0;
 };
 
-// Implemented by the camera kick on the main camera: how framework pieces get from the main
+// Implemented by the camera kick on the rig camera: how framework pieces get from the rig
 // camera to the player's body and weapon root. Pointers are valid for the current frame only.
 class PlayerRigLink {
 public:
@@ -72,18 +72,5 @@ public:
     // The object carrying the WeaponInventory, or nullptr.
     virtual engine::GameObject* weapon_root() const = 0;
 };
-
-// Points where the game plugs into the player. Empty functions are skipped.
-struct PlayerHooks {
-    // First thing in FPSPlayer::update, every frame.
-    std::function<void(FPSPlayer&)> per_frame;
-    // For every collision the player's body reports.
-    std::function<void(FPSPlayer&, const engine::Collision&)> collision;
-    // First thing in the death routine.
-    std::function<void(FPSPlayer&)> death;
-};
-
-// Process-wide table; the game installs it at start-up, tests may reset it.
-PlayerHooks& player_hooks();
 
 }  // namespace kw::framework
