@@ -7,7 +7,7 @@
 namespace kw::app {
 
 void FieldOfView::apply(engine::Engine& engine, float degrees) {
-    engine::Camera* camera = engine::main_camera(engine);
+    engine::Camera* camera = engine::view_camera(engine);
     if (camera == nullptr)
         return;
     if (camera != last_.get()) {

@@ -9,7 +9,7 @@ class Engine;
 
 namespace kw::app {
 
-// The options' field of view: given to each new main camera before its scene starts, and a
+// The options' field of view: given to each new view camera before its scene starts, and a
 // change made while playing goes to the sights, which ease the camera to it.
 class FieldOfView {
 public:

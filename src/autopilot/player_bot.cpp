@@ -89,7 +89,7 @@ void PlayerBot::drive(engine::Engine& engine, const Screen& screen) {
         return;
     engine::GameObject* body = framework::player_rig(engine).body();
     const auto* player = body != nullptr ? body->get_component<framework::FPSPlayer>() : nullptr;
-    const engine::Camera* camera = engine::main_camera(engine);
+    const engine::Camera* camera = engine::view_camera(engine);
     // Dead, paused, or the kill camera shows the last shot: hands off.
     if (player == nullptr || player->dead || engine.time().time_scale <= 0.0f ||
         camera == nullptr || !framework::is_within(camera->game_object(), *body)) {

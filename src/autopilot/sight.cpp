@@ -30,7 +30,7 @@ const engine::GameObject* head_of(const engine::GameObject& soldier) {
 }  // namespace
 
 std::optional<Eye> eye_of(const engine::Engine& engine) {
-    const engine::Camera* camera = engine::main_camera(engine);
+    const engine::Camera* camera = engine::view_camera(engine);
     if (camera == nullptr)
         return std::nullopt;
     const engine::Transform& t = camera->game_object().transform();

@@ -13,7 +13,7 @@ class GameObject;
 
 namespace kw::autopilot {
 
-// Where the player's eye is and what it takes in: the main camera's pose and field of view.
+// Where the player's eye is and what it takes in: the view camera's pose and field of view.
 struct Eye {
     glm::vec3 position{0.0f};
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
@@ -32,7 +32,7 @@ struct Sighting {
     float distance = 0.0f;
 };
 
-// The main camera's eye, or nothing while no camera is up.
+// The view camera's eye, or nothing while no camera is up.
 std::optional<Eye> eye_of(const engine::Engine& engine);
 
 // True when `point` lies inside the eye's view.

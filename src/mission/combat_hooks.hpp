@@ -5,7 +5,7 @@ namespace kw::mission {
 // Installs the game's combat hooks into the framework's hook tables, replacing what was there:
 //
 // - weapon hit: a hit on a collider tagged "Head" applies 400 damage to the damage component
-//   above it (from the main camera's position, by the weapon's node, from the player) and sets
+//   above it (from the rig camera's position, by the weapon's node, from the player) and sets
 //   HeadShot, NumberOFHeadShot + 1 and the log line "HeadShot"; a body hit on an enemy sets
 //   BodyShot and raises the ranges of the "Killed" and "Guard" soldiers;
 // - soldier start and per frame: the soldier's health bar (SoldierCombat);

@@ -20,7 +20,7 @@ class Ironsights;
 
 namespace kw::player {
 
-// Places and turns the main camera after all updates (scene type "CameraKick", on the main
+// Places and turns the rig camera after all updates (scene type "CameraKick", on the rig
 // camera): a smoothed follow of the player's body with the lean and bob offsets, the kick
 // rates that the camera's clips drive, the bob angles, lean and strafe rolls, a return of the
 // camera's own rotation to rest, and the landing dip handed to the sights as jump_amount.

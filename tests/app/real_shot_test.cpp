@@ -79,7 +79,7 @@ TEST_F(RealShot, AHeadShotCompletesTheMissionThroughTheKillCameraAndPays) {
     EXPECT_EQ(flags.deathcount, 0);
     EXPECT_EQ(game->find("Missions/Mission1/Sentry"), nullptr) << "the body is gone";
     EXPECT_TRUE(object("KillCamera").active_self());
-    EXPECT_EQ(&engine::main_camera(*game)->game_object(), &object("KillCamera"));
+    EXPECT_EQ(&engine::view_camera(*game)->game_object(), &object("KillCamera"));
     EXPECT_LT(game->time().time_scale, 0.01f) << "slow motion";
 
     // The slow motion eases back over about 2 s; the panel comes 3 s of game time after.

@@ -83,7 +83,7 @@ protected:
 };
 
 // The player rig built in code from the real framework components: the body "FPS Player"
-// (input, movement, sights, player), the main camera with CameraKick and a "CameraSwitch" clip,
+// (input, movement, sights, player), the rig camera with CameraKick and a "CameraSwitch" clip,
 // and the weapon root "Weapons" with two audio sources and PlayerWeapons over `slots` weapons.
 // The movement and the sights are disabled so that tests own their state.
 class PlayerRigTest : public PlayerSceneTest {

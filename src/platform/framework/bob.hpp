@@ -18,7 +18,7 @@ struct BobCycle {
 };
 
 // Horizontal head bob (scene type "HorizontalBob"), on the camera or the player. Every frame it
-// writes the sideways offset to the BobReceiver on the main camera: 0 while standing still.
+// writes the sideways offset to the BobReceiver on the rig camera: 0 while standing still.
 class HorizontalBob : public engine::Component {
 public:
     float bob_amount = 0.05f;      // metres at run speed
@@ -32,7 +32,7 @@ private:
 };
 
 // Vertical head bob (scene type "VerticalBob"), on the camera or the player. Every frame it
-// writes to the BobReceiver on the main camera the camera's height above the body's origin
+// writes to the BobReceiver on the rig camera the camera's height above the body's origin
 // (the movement's eye_height, which carries crouch and prone) plus the step dip, and the bob
 // angles; while standing still the dip and the angles are 0.
 //

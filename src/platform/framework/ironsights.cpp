@@ -23,11 +23,11 @@ float ease(float rate, float dt) {
 }  // namespace
 
 engine::Camera* Ironsights::sights_camera() const {
-    // The player's own camera: while another camera is main (the kill camera), zooming must
-    // not reach it.
+    // The player's own camera: while another camera is the view camera (the kill camera),
+    // zooming must not reach it.
     if (auto* own = game_object().get_component_in_children<engine::Camera>())
         return own;
-    return engine::main_camera(engine());
+    return engine::view_camera(engine());
 }
 
 void Ironsights::start() {

@@ -16,7 +16,7 @@ class WeaponBehavior;
 
 // The sights (scene type "Ironsights"), on the player's body. Zooms while the input's zoom is
 // held and the current weapon can zoom (not while reloading, sprinting, switching or dead):
-// sets the player's `zoomed`, eases the main camera's field of view to the weapon's zoom field
+// sets the player's `zoomed`, eases the sights camera's field of view to the weapon's zoom field
 // of view and back, and eases the gun's object to zoom_pos or hip_pos, lowered by the
 // inventory's switch_move and the camera kick's landing jump_amount.
 class Ironsights : public engine::Component {
@@ -38,7 +38,7 @@ public:
     float zoom_speed = 10.0f;   // easing rate of the field of view, per second
     float switch_speed = 6.0f;  // metres per second the switch lowering follows switch_move
 
-    // Field of view of the main camera when not zoomed, degrees (taken at start). A new value
+    // Field of view of the sights camera when not zoomed, degrees (taken at start). A new value
     // is eased to like a zoom when the sights are not zoomed.
     float default_fov() const { return default_fov_; }
     void set_default_fov(float degrees) { default_fov_ = degrees; }
@@ -49,6 +49,8 @@ protected:
 
 private:
     bool wants_zoom() const;
+    // The camera the sights zoom: the first below the body (the rig camera), else the view
+    // camera.
     engine::Camera* sights_camera() const;
 
     float default_fov_ = 60.0f;

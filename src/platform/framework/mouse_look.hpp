@@ -13,8 +13,8 @@ namespace kw::framework {
 // camera about its sideways axis from the InputControl's look_x / look_y (the engine's mouse
 // axes when the body has no InputControl). Disable the component to freeze the view; on
 // enabling it takes up the current orientation, so a scene may turn the camera first.
-// Sensitivity shrinks with the main camera's field of view, so a scope does not multiply it.
-// Nothing turns while the player is dead or the time scale is 0.
+// Sensitivity shrinks with the field of view of the camera it pitches, so a scope does not multiply
+// it. Nothing turns while the player is dead or the time scale is 0.
 class MouseLook : public engine::Component {
 public:
     float sensitivity_x = 2.0f;  // degrees per axis unit

@@ -51,7 +51,7 @@ public:
     engine::Ref<engine::GameObject>
         drop_object;                             // scene object used instead when drop_obj is empty
     engine::Ref<engine::GameObject> player_obj;  // player's body; found at start when unset
-    engine::Ref<engine::GameObject> camera;      // shot origin; the main camera when unset
+    engine::Ref<engine::GameObject> camera;      // shot origin; the rig camera when unset
 
     // Ammunition.
     int bullets_per_clip = 30;

@@ -38,7 +38,7 @@ public:
     int sample_rate() const { return sample_rate_; }
 
     // Once per frame, after Engine::frame: the voices of the engine's AudioSystem, placed
-    // against the listener on the main camera.
+    // against the listener on the view camera.
     void update(const engine::Engine& engine);
 
     // The player's master volume, 0..1 (clamped), on top of everything the game sets. A

@@ -16,7 +16,7 @@ namespace {
 constexpr float kInaudible = 1e-4f;
 
 std::optional<Listener> find_listener(const engine::Engine& engine) {
-    const engine::Camera* camera = engine::main_camera(engine);
+    const engine::Camera* camera = engine::view_camera(engine);
     if (camera == nullptr)
         return std::nullopt;
     const engine::Transform& transform = camera->transform();

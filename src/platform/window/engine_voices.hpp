@@ -27,8 +27,8 @@ private:
     std::map<std::filesystem::path, std::unique_ptr<PcmClip>> clips_;
 };
 
-// Every voice the engine's AudioSystem has heard now, placed against the listener on the main
-// camera (with no main camera every source plays flat), with both sides scaled by
+// Every voice the engine's AudioSystem has heard now, placed against the listener on the view
+// camera (with no view camera every source plays flat), with both sides scaled by
 // `master_volume`. Left out: voices whose clip has no samples, and voices too quiet to hear
 // (a footstep beyond its source's reach), which would only take mixer slots; one that comes
 // within hearing later joins at its place in the clip. Empty without an AudioSystem.

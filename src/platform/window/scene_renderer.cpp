@@ -115,7 +115,7 @@ glm::mat4 projection_of(const engine::Camera& camera, float aspect, float near_c
 }  // namespace
 
 std::optional<glm::mat4> camera_view_projection(const engine::Engine& engine, glm::vec2 size) {
-    const engine::Camera* camera = engine::main_camera(engine);
+    const engine::Camera* camera = engine::view_camera(engine);
     if (camera == nullptr || size.x <= 0.0f || size.y <= 0.0f)
         return std::nullopt;
     return projection_of(*camera, size.x / size.y, camera->near_clip, camera->far_clip) *
@@ -266,7 +266,7 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
     const auto* render = engine.system<engine::RenderSystem>();
     const engine::Environment environment =
         render != nullptr ? render->environment() : engine::Environment{};
-    const engine::Camera* camera = engine::main_camera(engine);
+    const engine::Camera* camera = engine::view_camera(engine);
 
     glm::vec3 sky_color(environment.ambient_sky);
     if (environment.sky_material)

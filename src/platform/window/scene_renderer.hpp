@@ -16,7 +16,7 @@ class Engine;
 
 namespace kw::window {
 
-// World to clip space of the main camera for a framebuffer of `size`; none without a camera.
+// World to clip space of the view camera for a framebuffer of `size`; none without a camera.
 std::optional<glm::mat4> camera_view_projection(const engine::Engine& engine, glm::vec2 size);
 
 // What one drawn frame cost.

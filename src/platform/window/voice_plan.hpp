@@ -13,7 +13,7 @@
 
 namespace kw::window {
 
-// Who hears: the main camera's place and its right-hand axis.
+// Who hears: the view camera's place and its right-hand axis.
 struct Listener {
     glm::vec3 position{0.0f};
     glm::vec3 right{1.0f, 0.0f, 0.0f};  // unit length

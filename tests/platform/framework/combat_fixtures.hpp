@@ -133,7 +133,7 @@ protected:
     }
 
     // The player's body "FPS Player" (2 m capsule, feet at `feet`) with its input and player
-    // components, and the main camera at eye height looking along +Z.
+    // components, and the rig camera at eye height looking along +Z.
     FPSPlayer& player(glm::vec3 feet = {0, 0, 0}) {
         engine::GameObject& body = engine.create_object("FPS Player");
         body.transform().set_position(feet);

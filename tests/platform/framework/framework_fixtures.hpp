@@ -78,7 +78,7 @@ private:
 };
 
 // An engine with physics, a floor whose top is at y = 0, the player's body "FPS Player"
-// standing on it (origin at the capsule's centre) and a main camera with a bob receiver.
+// standing on it (origin at the capsule's centre) and a rig camera with a bob receiver.
 // Frames run at 60 per second.
 class PlayerScene : public ::testing::Test {
 protected:

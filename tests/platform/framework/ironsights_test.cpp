@@ -29,7 +29,7 @@ protected:
         inventory = &engine.create_object("Weapons").add_component<TestInventory>();
         run(1);
     }
-    float fov() const { return engine::main_camera(engine)->field_of_view; }
+    float fov() const { return engine::view_camera(engine)->field_of_view; }
 
     Ironsights* sights = nullptr;
     engine::GameObject* gun_object = nullptr;
@@ -54,7 +54,7 @@ TEST_F(Sights, ZoomHeldZoomsTheCameraAndTheGunAndReleasingReturns) {
     EXPECT_NEAR(glm::length(gun_object->transform().local_position()), 0.0f, 1e-3f);
 }
 
-TEST_F(Sights, ZoomingLeavesAnotherMainCameraAlone) {
+TEST_F(Sights, ZoomingLeavesAKillCameraThatIsTheViewCameraAlone) {
     camera->transform().set_parent(&body->transform());  // as in the player's rig
     engine::GameObject& kill = engine.create_object("Kill camera");
     kill.set_tag("MainCamera");
@@ -63,7 +63,7 @@ TEST_F(Sights, ZoomingLeavesAnotherMainCameraAlone) {
     kill_camera.set_field_of_view(60.0f);
     engine.input().press_mouse(MouseButton::Right);
     run(60);
-    EXPECT_EQ(engine::main_camera(engine), &kill_camera);
+    EXPECT_EQ(engine::view_camera(engine), &kill_camera);
     EXPECT_FLOAT_EQ(kill_camera.field_of_view, 60.0f);
     EXPECT_NEAR(camera->get_component<engine::Camera>()->field_of_view, 10.0f, 0.1f)
         << "the player's own camera zooms";

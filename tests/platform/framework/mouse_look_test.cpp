@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         make_player();
         // The view holder follows the body without being its child, as the camera kick's
-        // parent does; the main camera sits under it.
+        // parent does; the rig camera sits under it.
         holder = &engine.create_object("PlayerCam");
         camera->transform().set_parent(&holder->transform(), false);
         look = &holder->add_component<MouseLook>();

@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 
 using EngineVoices = ListenerScene;
 
-TEST_F(EngineVoices, MainClipsAndOneShotsArePlacedAgainstTheMainCamera) {
+TEST_F(EngineVoices, MainClipsAndOneShotsArePlacedAgainstTheViewCamera) {
     auto& right = source("tone", {3.0f, 0.0f, 0.0f}, true);
     right.play_one_shot("blip");
     right.pitch = 1.25f;
@@ -93,7 +93,7 @@ TEST_F(EngineVoices, ClipsWithoutSamplesAreLeftOutAndADamagedFileIsReportedOnce)
                             ": no format chunk"));
 }
 
-TEST_F(EngineVoices, WithoutAMainCameraEverySourcePlaysFlat) {
+TEST_F(EngineVoices, WithoutAViewCameraEverySourcePlaysFlat) {
     camera->set_active(false);
     source("tone", {30.0f, 0.0f, 0.0f});
     world->frame(0.1f);

@@ -73,7 +73,7 @@ TEST(SpatialGainEdges, ASourceHardToOneSideLeavesSomeSoundInTheFarEar) {
     EXPECT_FLOAT_EQ(g.right, 1.0f);
     EXPECT_GT(g.left, 0.3f);
     EXPECT_LT(g.left, 0.5f);
-    // With no listener (no main camera) it plays flat.
+    // With no listener (no view camera) it plays flat.
     const StereoGain flat = spatial_gain(source, 0.7f, glm::vec3(100.0f), std::nullopt);
     EXPECT_FLOAT_EQ(flat.left, 0.7f);
     EXPECT_FLOAT_EQ(flat.right, 0.7f);

@@ -42,7 +42,7 @@ inline void write_wav(const std::filesystem::path& path, float seconds, float va
         put(sample, 2);
 }
 
-// A small scene heard by the main camera at the origin, looking along +Z with +X to its right;
+// A small scene heard by the view camera at the origin, looking along +Z with +X to its right;
 // the asset folder holds "tone" (2 s), "blip" (0.2 s) and a damaged "broken".
 class ListenerScene : public ::testing::Test {
 protected:

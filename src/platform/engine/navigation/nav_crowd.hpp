@@ -54,7 +54,7 @@ public:
     // Moves the agent at once, keeping its destination; false when it lands off the mesh.
     bool teleport(int id, glm::vec3 position);
 
-    // Steering level of detail: with a focus (the player's view), agents beyond 30 m of it
+    // Steering level of detail: with a steering focus (the player's view), agents beyond 30 m of it
     // sample fewer velocities when steering around others and beyond 80 m only keep apart
     // (2 m of hysteresis either way); without one every agent steers at full quality. Levels
     // are set from the positions at the start of update(), so a run stays the same for a seed.

@@ -69,7 +69,8 @@ public:
     glm::vec3 velocity() const;  // metres per second
     bool has_path() const;
     bool path_pending() const;
-    // How well it steers around others, by its distance from the main camera (see NavCrowd).
+    // How well it steers around others, by its distance from the crowd's steering focus (see
+    // NavCrowd).
     NavCrowd::Avoidance avoidance() const;
 
 protected:

@@ -27,6 +27,14 @@ std::vector<NavBox> navigation_boxes(const Engine& engine) {
     return boxes;
 }
 
+// The crowd's steering focus: where the first active object tagged "MainCamera" stands (the
+// player's view in the game's scenes), or nothing. Unlike the view camera it does not follow a
+// kill camera of higher depth that shows, unless that one was created first.
+std::optional<glm::vec3> steering_focus(const Engine& engine) {
+    const GameObject* focus = engine.find_with_tag("MainCamera");
+    return focus != nullptr ? std::optional(focus->transform().position()) : std::nullopt;
+}
+
 }  // namespace
 
 NavigationSystem::NavigationSystem(Engine& engine)
@@ -113,8 +121,7 @@ void NavigationSystem::frame_step(float dt) {
             agent->push_fields(crowd_);
     }
     // Steering is full quality near the player's view and cheaper far from it.
-    const GameObject* view = engine_.find_with_tag("MainCamera");
-    crowd_.set_focus(view != nullptr ? std::optional(view->transform().position()) : std::nullopt);
+    crowd_.set_focus(steering_focus(engine_));
     crowd_.update(dt);
     // Following only writes transforms, so the list cannot change under the loop.
     for (NavMeshAgent* agent : agents_) {

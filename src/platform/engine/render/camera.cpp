@@ -10,7 +10,7 @@ void Camera::set_field_of_view(float degrees) {
     field_of_view = std::clamp(degrees, 1.0f, 179.0f);
 }
 
-Camera* main_camera(const Engine& engine) {
+Camera* view_camera(const Engine& engine) {
     Camera* best = nullptr;
     for (GameObject* o : engine.find_all_with_tag("MainCamera")) {
         for (Camera* c : o->get_components<Camera>()) {

@@ -19,9 +19,10 @@ public:
     void set_field_of_view(float degrees);
 };
 
-// Of the enabled cameras on active objects tagged "MainCamera", the one with the highest depth
-// (the first of equals), or nullptr. A camera that takes over the view for a while (the kill
-// camera) is one of higher depth that is activated.
-Camera* main_camera(const Engine& engine);
+// The view camera, the one the view is drawn and heard from: of the enabled cameras on active
+// objects tagged "MainCamera", the one with the highest depth (the first of equals), or nullptr.
+// A camera that takes over the view for a while (the kill camera) is one of higher depth that
+// is activated.
+Camera* view_camera(const Engine& engine);
 
 }  // namespace kw::engine

@@ -160,7 +160,7 @@ TEST_F(NavigationSystemScene, ReloadedSceneGivesItsAgentsTheNewMesh) {
     EXPECT_FALSE(agent("Stray").is_on_nav_mesh());
 }
 
-TEST_F(NavigationSystemScene, AgentsSteerAtFullQualityNearTheMainCameraOnly) {
+TEST_F(NavigationSystemScene, AgentsSteerAtFullQualityNearTheSteeringFocusOnly) {
     load("walled_floor.json");
     run(kStep);
     EXPECT_EQ(agent("Soldier").avoidance(), NavCrowd::Avoidance::Full) << "no camera";

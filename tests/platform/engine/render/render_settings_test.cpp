@@ -68,7 +68,7 @@ TEST_F(RenderScene, BadRenderDataFailsTheLoadAndKeepsTheRunningScene) {
     }
 }
 
-TEST(MainCamera, IsTheEnabledCameraOnAnActiveObjectTaggedMainCamera) {
+TEST(ViewCamera, IsTheEnabledCameraOnAnActiveObjectTaggedMainCamera) {
     struct Case {
         const char* name;
         bool tagged, active, enabled;
@@ -79,7 +79,7 @@ TEST(MainCamera, IsTheEnabledCameraOnAnActiveObjectTaggedMainCamera) {
         {"second", true, true, true},
     };
     Engine engine;
-    EXPECT_EQ(main_camera(engine), nullptr);
+    EXPECT_EQ(view_camera(engine), nullptr);
     for (const Case& c : cases) {
         GameObject& o = engine.create_object(c.name);
         if (c.tagged)
@@ -87,20 +87,20 @@ TEST(MainCamera, IsTheEnabledCameraOnAnActiveObjectTaggedMainCamera) {
         o.add_component<Camera>().set_enabled(c.enabled);
         o.set_active(c.active);
     }
-    ASSERT_NE(main_camera(engine), nullptr);
-    EXPECT_EQ(main_camera(engine)->game_object().name(), "main");
+    ASSERT_NE(view_camera(engine), nullptr);
+    EXPECT_EQ(view_camera(engine)->game_object().name(), "main");
     GameObject* main = engine.find("main");
     main->set_active(false);
-    EXPECT_EQ(main_camera(engine)->game_object().name(), "second");
+    EXPECT_EQ(view_camera(engine)->game_object().name(), "second");
 
     // A deeper camera takes over the view while it is active, wherever it stands in the scene.
     main->set_active(true);
     GameObject& takeover = engine.create_object("takeover");
     takeover.set_tag("MainCamera");
     takeover.add_component<Camera>().depth = 1.0f;
-    EXPECT_EQ(main_camera(engine)->game_object().name(), "takeover");
+    EXPECT_EQ(view_camera(engine)->game_object().name(), "takeover");
     takeover.set_active(false);
-    EXPECT_EQ(main_camera(engine)->game_object().name(), "main");
+    EXPECT_EQ(view_camera(engine)->game_object().name(), "main");
 }
 
 }  // namespace
