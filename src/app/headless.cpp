@@ -18,6 +18,7 @@
 #include "platform/framework/player_rig.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
+#include "state/levels.hpp"
 
 namespace kw::app {
 namespace {
@@ -69,13 +70,13 @@ void print_campaign(const autopilot::Campaign& campaign, std::ostream& out) {
     int missions = 0;
     for (const autopilot::LevelRecord& r : campaign.records()) {
         out << "Campaign: ";
-        if (r.level == autopilot::Campaign::kWaveLevel)
+        if (r.level == state::levels::kWaveLevel)
             out << "wave mode " << r.outcome << ", wave " << r.wave.value_or(0);
         else
             out << "level " << r.level << ' ' << r.outcome;
         out << ", " << seconds_text(r.game_seconds) << " game seconds, " << r.attempts
             << (r.attempts == 1 ? " attempt\n" : " attempts\n");
-        if (r.level != autopilot::Campaign::kWaveLevel) {
+        if (r.level != state::levels::kWaveLevel) {
             ++missions;
             completed += r.outcome == "completed" ? 1 : 0;
         }
@@ -96,7 +97,8 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
                                            : kDefaultFrames;
     std::optional<autopilot::Autopilot> bot;
     if (options.autoplay)
-        bot.emplace(options.seed, options.campaign, options.level.value_or(1));
+        bot.emplace(options.seed, options.campaign,
+                    options.level.value_or(state::levels::kFirstMission));
     // A campaign starts on the menu, whatever level it starts from.
     Options start = options;
     if (options.campaign)

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/window/synthetic_input.hpp"
+#include "state/levels.hpp"
 
 namespace kw::app {
 namespace {
@@ -31,6 +32,13 @@ bool parse_double(const std::string& text, double& out) {
 // count and press time stays far inside the numbers the runner counts with.
 constexpr double kMaxSeconds = 1e6;
 constexpr long kMaxFrames = 60'000'000;
+
+namespace levels = state::levels;
+
+// The missions' numbers as the texts write them, first-last.
+std::string missions_range() {
+    return std::to_string(levels::kFirstMission) + "-" + std::to_string(levels::kLastMission);
+}
 
 // Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or code points
 // past U+10FFFF.
@@ -127,7 +135,7 @@ std::string version_line() {
     return std::string("kestrelwatch ") + KESTREL_VERSION;
 }
 
-const char* usage() {
+std::string usage() {
     return "Usage:\n"
            "  kestrelwatch [--headless] [--scene NAME_OR_FILE] [--level N] [--frames N | --seconds "
            "T]\n"
@@ -145,7 +153,9 @@ const char* usage() {
            "                      the build list)\n"
            "  --scene NAME|FILE   scene of the build list, or a scene file (default: Mission1\n"
            "                      with --level, else the first of the build list, the menu)\n"
-           "  --level N           mission level to play: 1-20, or 22 for the wave mode\n"
+           "  --level N           mission level to play: " +
+           missions_range() + ", or " + std::to_string(levels::kWaveLevel) +
+           " for the wave mode\n"
            "  --press PATH@T      press the button at object PATH at T seconds of game time\n"
            "                      (headless; may be repeated; presses due together go one\n"
            "                      per frame in the order given)\n"
@@ -167,7 +177,9 @@ const char* usage() {
            "                      (MouseLeft, MouseRight) down from T seconds of real time\n"
            "  --autoplay          the player bot plays through the mouse and keys (headless or\n"
            "                      in the window, where a person can watch)\n"
-           "  --campaign          with --autoplay: from the menu, levels 1 to 20 in order, then\n"
+           "  --campaign          with --autoplay: from the menu, levels " +
+           std::to_string(levels::kFirstMission) + " to " + std::to_string(levels::kLastMission) +
+           " in order, then\n"
            "                      the wave mode (from --level N on, when given); the summary\n"
            "                      lists each level (headless: runs until the campaign ends\n"
            "                      unless --frames or --seconds say)\n"
@@ -370,8 +382,12 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
         return OptionError{"--campaign needs --autoplay (the bot plays the campaign)"};
     if (o.campaign && !o.scene.empty())
         return OptionError{"--campaign starts on the menu: no --scene"};
-    if (o.campaign && o.level && !((*o.level >= 1 && *o.level <= 20) || *o.level == 22))
-        return OptionError{"--campaign --level: expected a level to start from, 1-20 or 22"};
+    if (o.campaign && o.level &&
+        !((*o.level >= levels::kFirstMission && *o.level <= levels::kLastMission) ||
+          *o.level == levels::kWaveLevel)) {
+        return OptionError{"--campaign --level: expected a level to start from, " +
+                           missions_range() + " or " + std::to_string(levels::kWaveLevel)};
+    }
     if (o.headless && (o.screenshot || o.size || !o.clicks.empty() || !o.holds.empty())) {
         return OptionError{
             "--screenshot, --size, --click and --hold need the window (no --headless)"};

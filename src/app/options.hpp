@@ -28,8 +28,8 @@ struct Options {
     // Buttons to press in a headless run: object path and game time in seconds.
     std::vector<std::pair<std::string, double>> presses;
     std::optional<int> level;
-    // The player bot plays; with `campaign` it goes through the menu from level 1 to the wave
-    // mode.
+    // The player bot plays; with `campaign` it goes through the menu from the first mission to
+    // the wave mode.
     bool autoplay = false;
     bool campaign = false;
     // How the games service stand-in answers.
@@ -62,7 +62,7 @@ struct OptionError {
 // Returns the options, or the error for an unknown option, a missing or bad value.
 std::variant<Options, OptionError> parse_options(const std::vector<std::string>& args);
 
-const char* usage();
+std::string usage();
 
 // "kestrelwatch <version>".
 std::string version_line();

@@ -21,6 +21,7 @@
 #include "platform/window/audio_output.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/synthetic_input.hpp"
+#include "state/levels.hpp"
 
 namespace kw::app {
 namespace {
@@ -53,16 +54,17 @@ void on_escape(engine::Engine& engine, const window::FrameView& view, glm::vec2 
 }
 
 // The menu, the first scene of the build list, unless the command line names a scene or a
-// level. A build without the menu's file starts mission 1 and says so.
+// level. A build without the menu's file starts the first mission and says so.
 std::string start_scene(engine::Engine& engine, const Options& options) {
     const auto& names = engine.build_list().names();
     if (!options.scene.empty() || options.level || names.empty())
         return prepare_start(options, "Demo");
     if (std::filesystem::exists(engine.build_list().file_for(names.front())))
         return prepare_start(options, names.front());
-    engine::log("Window: the scene " + names.front() + " is not in this build; starting mission 1");
+    engine::log("Window: the scene " + names.front() + " is not in this build; starting mission " +
+                std::to_string(state::levels::kFirstMission));
     Options mission = options;
-    mission.level = 1;
+    mission.level = state::levels::kFirstMission;
     return prepare_start(mission, "Mission1");
 }
 
@@ -100,7 +102,8 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
             // The bot drives the same input the window fills; a person can watch it play.
             std::optional<autopilot::Autopilot> bot;
             if (options.autoplay)
-                bot.emplace(options.seed, options.campaign, options.level.value_or(1));
+                bot.emplace(options.seed, options.campaign,
+                            options.level.value_or(state::levels::kFirstMission));
             auto clicks = options.clicks;
             auto holds = options.holds;
             FieldOfView fov;

@@ -18,8 +18,8 @@ namespace kw::autopilot {
 // as the window's events would.
 class Autopilot {
 public:
-    // With `campaign`, the bot plays one from `first_level` (1-20, or 22 for the wave mode).
-    Autopilot(std::uint64_t seed, bool campaign, int first_level = 1);
+    // With `campaign`, the bot plays one from `first_level` (a mission or the wave mode).
+    Autopilot(std::uint64_t seed, bool campaign, int first_level = state::levels::kFirstMission);
 
     // Before each frame.
     void before_frame(engine::Engine& engine);

@@ -2,12 +2,15 @@
 
 #include "autopilot/screen.hpp"
 #include "platform/engine/core/engine.hpp"
+#include "state/levels.hpp"
 
 namespace kw::autopilot {
 namespace {
 
-constexpr int kLastMission = 20;
-constexpr int kLevelsPerPage = 10;
+using state::levels::kLastMission;
+using state::levels::kWaveLevel;
+// The menu has one page of level buttons per city.
+constexpr int kLevelsPerPage = state::levels::kMissionsPerCity;
 // Real seconds between two presses, and how long a panel is read first.
 constexpr double kPressEvery = 0.5;
 constexpr double kReadEndPanel = 1.0;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "state/levels.hpp"
+
 namespace kw::engine {
 class Engine;
 }  // namespace kw::engine
@@ -25,19 +27,18 @@ struct LevelRecord {
 
 // The player's way through the menu: from the main menu through the armoury and the mission
 // choice to the level page, and the level's button; after a mission, "Next" on its completion
-// panel, or "Restart" on its failure panel while tries remain. Levels 1 to 20 in order, then
-// the wave mode (22) until the player falls. A mission still unfinished after ten minutes of
+// panel, or "Restart" on its failure panel while tries remain. The missions in order, then
+// the wave mode until the player falls. A mission still unfinished after ten minutes of
 // game time is given up like a player would, through the pause panel's "Restart". It presses only
 // buttons that show on screen and can be pressed, one at a time, and reads the outcome from the
 // panel that comes up. Before a level, while the cash shown allows, it buys the medic shop's
 // largest pack until it holds six kits, as a player saving his skin for the harder levels would.
 class Campaign {
 public:
-    static constexpr int kWaveLevel = 22;
     static constexpr int kTries = 3;
     static constexpr double kGiveUpAfter = 600.0;
 
-    explicit Campaign(int first_level = 1) : level_(first_level) {}
+    explicit Campaign(int first_level = state::levels::kFirstMission) : level_(first_level) {}
 
     // Presses this frame's button, if any; call before the frame. Returns true while the menu
     // or a mission's end panel has the bot's attention (the player bot stays out).

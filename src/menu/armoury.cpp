@@ -21,7 +21,6 @@ constexpr std::size_t kLowBalanceNotice = 6;
 constexpr std::size_t kSniperList = 0;
 constexpr std::size_t kSmgList = 1;
 constexpr double kLowBalanceTime = 1.0;
-constexpr int kUnlocked = 2;
 
 const ArmouryWeapon* find_weapon(Family family, std::string_view name) {
     const auto all = armoury_catalogue();
@@ -86,7 +85,7 @@ void UIManager::unlock(Family family, const std::string& btn) {
         const std::int64_t balance = t.get_int(balance_key);
         if (balance < price)
             return;
-        t.set_int(it->unlock_key, kUnlocked);
+        t.set_int(it->unlock_key, keys::kUnlocked);
         t.set_int(balance_key, balance - price);
         bought = true;
     });

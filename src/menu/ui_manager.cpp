@@ -20,35 +20,27 @@
 #include "services/play_services_script.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
+#include "state/levels.hpp"
 
 namespace kw::menu {
 namespace {
 
 using state::flags;
 namespace keys = state::keys;
+namespace levels = state::levels;
 
 constexpr double kLoadingDelay = 5.0;
-constexpr int kWaveMode = 22;
-// "levels" and levelnum above this are no missions of the menu.
-constexpr int kHighestLevel = 30;
 constexpr std::string_view kMissionScene = "Mission1";
 constexpr std::string_view kShareTitle = "Kestrelwatch";
 
-constexpr int kSoundNeverChosen = 0;
-constexpr int kSoundOff = 2;
-constexpr int kSoundOn = 3;
-constexpr int kFirstWeaponCode = 2;
-constexpr int kDefaultsStored = 2;
-constexpr int kUnlocked = 2;
-
 bool all_unlocked(const engine::ProgressStore& store) {
     return std::all_of(keys::kWeaponUnlockKeys.begin(), keys::kWeaponUnlockKeys.end(),
-                       [&](std::string_view k) { return store.get_int(k) == kUnlocked; });
+                       [&](std::string_view k) { return store.get_int(k) == keys::kUnlocked; });
 }
 
 bool any_unlocked(const engine::ProgressStore& store) {
     return std::any_of(keys::kWeaponUnlockKeys.begin(), keys::kWeaponUnlockKeys.end(),
-                       [&](std::string_view k) { return store.get_int(k) == kUnlocked; });
+                       [&](std::string_view k) { return store.get_int(k) == keys::kUnlocked; });
 }
 
 void set_label(const UIManager::TextRef& label, std::int64_t value) {
@@ -64,10 +56,10 @@ void UIManager::start() {
     services::playServicesScript::AddScoreToLeaderboard(
         engine(), std::string(services::games_service_id(services::kLeaderboardSniperMasters)),
         store.get_int(keys::kTotalScore));
-    if (store.get_int(keys::kNoGun) <= 1) {
-        store.set_int(keys::kSMG, kFirstWeaponCode);
-        store.set_int(keys::kSniper, kFirstWeaponCode);
-        store.set_int(keys::kNoGun, kDefaultsStored);
+    if (store.get_int(keys::kNoGun) < keys::kDefaultsStored) {
+        store.set_int(keys::kSMG, keys::kFirstWeaponCode);
+        store.set_int(keys::kSniper, keys::kFirstWeaponCode);
+        store.set_int(keys::kNoGun, keys::kDefaultsStored);
     }
     if (flags.lvlcom) {
         flags.lvlcom = false;
@@ -98,7 +90,8 @@ void UIManager::request_achievements() {
         if (!rule.holds)
             continue;
         const services::Achievement* achievement = services::find_achievement(rule.name);
-        if (achievement != nullptr && achievement->keyed && store.get_int(rule.name) > 0)
+        if (achievement != nullptr && achievement->keyed &&
+            store.get_int(rule.name) > keys::kAchievementNotConfirmed)
             continue;
         services::playServicesScript::UnlockAchievement(
             engine(), std::string(services::games_service_id(rule.name)));
@@ -107,11 +100,11 @@ void UIManager::request_achievements() {
 
 void UIManager::set_up_sound() {
     const auto stored = engine::progress_store(engine()).get_int(keys::kSound);
-    if (stored == kSoundNeverChosen || stored == kSoundOn) {
+    if (stored == keys::kSoundNeverChosen || stored == keys::kSoundOn) {
         if (auto* audio = engine().system<engine::AudioSystem>())
             audio->set_paused(false);
         set_sound_switch(true);
-    } else if (stored == kSoundOff) {
+    } else if (stored == keys::kSoundOff) {
         if (auto* audio = engine().system<engine::AudioSystem>())
             audio->set_paused(true);
         set_sound_switch(false);
@@ -128,7 +121,7 @@ void UIManager::set_sound_switch(bool playing) {
 void UIManager::show_markers() {
     const engine::ProgressStore& store = engine::progress_store(engine());
     for (const ArmouryWeapon& w : armoury_catalogue()) {
-        if (w.unlock_key.empty() || store.get_int(w.unlock_key) <= 1)
+        if (w.unlock_key.empty() || store.get_int(w.unlock_key) < keys::kUnlocked)
             continue;
         show(marker(w.family, w.marker), false);
         show(marker(w.family, w.marker + 1), true);
@@ -155,14 +148,17 @@ void UIManager::update() {
 }
 
 void UIManager::refresh_levels() {
-    const std::int64_t levels = engine::progress_store(engine()).get_int(keys::kLevels);
-    if (levels > kHighestLevel)
+    const std::int64_t completed = engine::progress_store(engine()).get_int(keys::kLevels);
+    if (completed > levels::kHighestLevel)
         return;
     const bool first_page = panel_shown(kFirstLevelPage);
     const bool second_page = panel_shown(kSecondLevelPage);
-    for (std::int64_t j = 0; j <= levels; ++j) {
+    // Button j is level j + 1's: the first page reaches from the second mission to the second
+    // city's first, the second page holds the second city's missions.
+    for (std::int64_t j = 0; j <= completed; ++j) {
         const bool on_page =
-            (first_page && j >= 1 && j <= 10) || (second_page && j >= 10 && j <= 19);
+            (first_page && j >= levels::kFirstMission && j <= levels::kMissionsPerCity) ||
+            (second_page && j >= levels::kMissionsPerCity && j <= levels::kLastMission - 1);
         if (!on_page || static_cast<std::size_t>(j) >= LevelsBtn.size())
             continue;
         if (engine::Button* b = LevelsBtn[static_cast<std::size_t>(j)].get())
@@ -186,7 +182,7 @@ void UIManager::Mission(const std::string& btn) {
         set_panels({btn == "Mission1" ? kFirstLevelPage : kSecondLevelPage}, true);
         set_panels({kOverlay, kSecondOverlay}, false);
     } else if (btn == "Mission3") {
-        flags.levelnum = kWaveMode;
+        flags.levelnum = levels::kWaveLevel;
         invoke("loading", kLoadingDelay);
         set_panels({kLoading}, true);
     }
@@ -194,7 +190,7 @@ void UIManager::Mission(const std::string& btn) {
 
 void UIManager::loading() {
     set_panels({kSecondOverlay}, false);
-    if (flags.levelnum <= kHighestLevel)
+    if (flags.levelnum <= levels::kHighestLevel)
         engine().load_scene(kMissionScene);
 }
 
@@ -249,21 +245,22 @@ void UIManager::sound(const std::string& btn) {
     if (auto* audio = engine().system<engine::AudioSystem>())
         audio->set_paused(!playing);
     set_sound_switch(playing);
-    engine::progress_store(engine()).set_int(keys::kSound, playing ? kSoundOn : kSoundOff);
+    engine::progress_store(engine()).set_int(keys::kSound,
+                                             playing ? keys::kSoundOn : keys::kSoundOff);
 }
 
 void UIManager::Easy() {
-    engine::progress_store(engine()).set_float(keys::kDamage, 0.25);
+    engine::progress_store(engine()).set_float(keys::kDamage, keys::kDamageEasy);
     set_panels({kSettings}, false);
 }
 
 void UIManager::Medium() {
-    engine::progress_store(engine()).set_float(keys::kDamage, 0.35);
+    engine::progress_store(engine()).set_float(keys::kDamage, keys::kDamageMedium);
     set_panels({kSettings}, false);
 }
 
 void UIManager::Hard() {
-    engine::progress_store(engine()).set_float(keys::kDamage, 0.45);
+    engine::progress_store(engine()).set_float(keys::kDamage, keys::kDamageHard);
     set_panels({kSettings}, false);
 }
 

@@ -66,9 +66,9 @@ public:
     void Back(const std::string& btn);
     // "Mission1", "Mission2" open a level page; "Mission3" starts the wave mode.
     void Mission(const std::string& btn);
-    // Chooses level btn (1-20): loading screen, the mission 5 s later.
+    // Chooses mission btn: loading screen, the mission 5 s later.
     void level(int btn);
-    // Loads the mission scene unless levelnum is above 30.
+    // Loads the mission scene unless levelnum is above the highest level.
     void loading();
     void quitbtn();
     // "Soundon" mutes, "Soundoff" plays; the choice is stored.

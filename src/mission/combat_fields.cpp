@@ -5,13 +5,11 @@
 #include "platform/engine/store/store_system.hpp"
 #include "platform/framework/character_damage.hpp"
 #include "platform/framework/fps_player.hpp"
+#include "state/flags.hpp"
 #include "state/keys.hpp"
 #include "state/store_ops.hpp"
 
 namespace kw::mission {
-namespace {
-constexpr float kMedicKitHitPoints = 100.0f;
-}  // namespace
 
 SoldierCombat* SoldierCombat::of(const framework::CharacterDamage& damage) {
     return damage.game_object().get_component_in_parent<SoldierCombat>();
@@ -31,7 +29,7 @@ void PlayerCombat::MedicClick() {
         engine::log("na na");
         return;
     }
-    body->hit_points = kMedicKitHitPoints;
+    body->hit_points = state::kFullHealth;
     state::add_int(engine::progress_store(engine()), state::keys::kMedic, -1);
 }
 

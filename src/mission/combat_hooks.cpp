@@ -20,6 +20,7 @@
 #include "soldiers/ai.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
+#include "state/levels.hpp"
 
 namespace kw::mission {
 namespace {
@@ -35,7 +36,6 @@ constexpr float kDeathAlarmRange = 2000.0f;
 // The slow motion of the last kill: this share of the smoothed frame time.
 constexpr float kSlowMotionShare = 0.2f;
 constexpr float kMedicBoxHitPoints = 20.0f;
-constexpr float kFullHitPoints = 100.0f;
 // Index of the child that marks where the kill camera goes.
 constexpr int kKillCameraMarker = 1;
 
@@ -118,7 +118,7 @@ void start_kill_camera(framework::CharacterDamage& damage) {
 }
 
 void on_soldier_dead(framework::CharacterDamage& damage) {
-    if (flags.levelnum > 20) {
+    if (flags.levelnum > state::levels::kLastMission) {
         if (auto* waves = dynamic_cast<WaveSystem*>(flags.instance.get())) {
             --waves->counter_loop_Enemy;
             ++waves->death_count;
@@ -159,7 +159,7 @@ void on_player_collision(framework::FPSPlayer& body, const engine::Collision& co
         engine.spawn(combat->MedicEffect, box->transform().position(),
                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     engine.destroy(*box);
-    body.hit_points = std::min(body.hit_points + kMedicBoxHitPoints, kFullHitPoints);
+    body.hit_points = std::min(body.hit_points + kMedicBoxHitPoints, state::kFullHealth);
 }
 
 void on_player_death(framework::FPSPlayer&) {

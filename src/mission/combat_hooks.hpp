@@ -10,9 +10,9 @@ namespace kw::mission {
 //   BodyShot and raises the ranges of the "Killed" and "Guard" soldiers;
 // - soldier start and per frame: the soldier's health bar (SoldierCombat);
 // - soldier death: tag "Finish" and killed (a body hit pending) before the framework's death
-//   handling; after it the wave counters (levelnum > 20), deathcount − 1, the alarm that
-//   raises every living soldier's ranges to 2000, and at exactly 0 the slow motion, the kill
-//   camera at the soldier's child 1 and LC;
+//   handling; after it the wave counters (levelnum past the last mission), deathcount − 1, the
+//   alarm that raises every living soldier's ranges to 2000, and at exactly 0 the slow motion, the
+//   kill camera at the soldier's child 1 and LC;
 // - player per frame, collision ("MedicBox" pick-ups) and death (PD), with the fields of
 //   PlayerCombat.
 //

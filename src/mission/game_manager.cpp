@@ -33,9 +33,6 @@ constexpr double kFailureDelay = 2.0;
 constexpr double kCompletionDelay = 3.0;
 
 constexpr std::string_view kMenuScene = "UIScene";
-// The first weapon of each family ("MP5A", "Ak74").
-constexpr int kFirstWeaponCode = 2;
-constexpr float kFullHealth = 100.0f;
 
 // What the achievement conditions look at in one frame.
 struct Progress {
@@ -53,12 +50,12 @@ constexpr std::array<AchievementRule, 6> kAchievementRules = {{
     {keys::kAchievement5Headshots, [](const Progress&) { return flags.NumberOFHeadShot == 5; }},
     {keys::kAchievement7HeadShots, [](const Progress&) { return flags.NumberOFHeadShot == 7; }},
     {keys::kAchievementClearLevelWithSmg,
-     [](const Progress& p) { return p.smg == kFirstWeaponCode && flags.lvlcom; }},
+     [](const Progress& p) { return p.smg == keys::kFirstWeaponCode && flags.lvlcom; }},
     {keys::kAchievementClearLevelWithSniper,
-     [](const Progress& p) { return p.sniper == kFirstWeaponCode && flags.lvlcom; }},
+     [](const Progress& p) { return p.sniper == keys::kFirstWeaponCode && flags.lvlcom; }},
     {keys::kAchievementKillAllEnemy, [](const Progress&) { return flags.lvlcom; }},
     {keys::kAchievementNoEnergyLost,
-     [](const Progress&) { return flags.lvlcom && flags.heelth == kFullHealth; }},
+     [](const Progress&) { return flags.lvlcom && flags.heelth == state::kFullHealth; }},
 }};
 
 }  // namespace
@@ -83,7 +80,8 @@ void GameManager::request_achievements() {
     engine::ProgressStore& store = engine::progress_store(engine());
     const Progress progress{store.get_int(keys::kSMG, 0), store.get_int(keys::kSniper, 0)};
     for (const AchievementRule& rule : kAchievementRules) {
-        if (!rule.holds(progress) || store.get_int(rule.name, 0) > 0)
+        if (!rule.holds(progress) || store.get_int(rule.name, keys::kAchievementNotConfirmed) >
+                                         keys::kAchievementNotConfirmed)
             continue;
         const std::string_view id = services::games_service_id(rule.name);
         if (!id.empty())

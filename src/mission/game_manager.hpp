@@ -36,7 +36,7 @@ public:
     ObjectRef Headshot;                  // popup
     ObjectRef BodyShot;                  // popup
     ObjectRef IntsPanel;                 // mission briefing
-    std::vector<ObjectRef> Environment;  // levels 1-10 [0], 11-21 [1]
+    std::vector<ObjectRef> Environment;  // the first city [0], the second (up to the wave mode) [1]
     ObjectRef Missions;  // child n-1: objective group of level n, child 0 its start marker
     engine::Ref<engine::Text> solnum;            // briefing line "Kill  N  Enemy"
     std::vector<ObjectRef> PlayerPosForEndless;  // wave-mode start points [0..1]

@@ -16,6 +16,7 @@
 #include "platform/framework/weapon_behavior.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
+#include "state/levels.hpp"
 
 namespace kw::mission {
 namespace {
@@ -23,21 +24,20 @@ namespace {
 using engine::GameObject;
 using state::flags;
 
-constexpr int kLastMission = 20;
-constexpr int kLastSecondCity = 21;
-constexpr int kWaveMode = 22;
+using state::levels::kAfterLastMission;
+using state::levels::kFirstMission;
+using state::levels::kLastMission;
+using state::levels::kMissionsPerCity;
+using state::levels::kWaveLevel;
+
 constexpr int kWaveDeathcount = 100000;
 constexpr double kSmoothLookDelay = 0.05;
 
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
-// "sound": 2 pauses all audio, 3 resumes it, anything else leaves it.
-constexpr int kSoundOff = 2;
-constexpr int kSoundOn = 3;
-
-// One weapon family of the armoury: its stored code 2..5 selects one of four children of the
-// object tagged "Armoury", from `first_child` on.
+// One weapon family of the armoury: its stored code selects one of four children of the object
+// tagged "Armoury", from `first_child` on.
 struct WeaponFamily {
     std::string_view key;
     std::size_t first_child;
@@ -46,9 +46,9 @@ constexpr std::array<WeaponFamily, 2> kWeaponFamilies = {{
     {state::keys::kSMG, 1},     // "MP5A", "m4a1", "ShotGun", "AK47"
     {state::keys::kSniper, 5},  // "Ak74", "Awm", "P88", "Heavy"
 }};
-constexpr int kFirstWeaponCode = 2;
-constexpr int kLastWeaponCode = 5;
-constexpr std::size_t kWeaponsPerFamily = 4;
+using state::keys::kFirstWeaponCode;
+using state::keys::kLastWeaponCode;
+constexpr std::size_t kWeaponsPerFamily = kLastWeaponCode - kFirstWeaponCode + 1;
 
 GameObject* child_of(GameObject* parent, std::size_t index) {
     if (parent == nullptr)
@@ -65,16 +65,17 @@ void GameManager::start() {
 
 void GameManager::set_up() {
     const int level = flags.levelnum;
-    if (level <= 1)
+    if (level <= kFirstMission)
         show(Guide, true);
     set_up_joystick(level);
     set_up_sound();
     set_up_environment(level);
-    // Level 21 has neither a mission nor the wave mode; it keeps a briefing like a bad level.
-    if (level <= kLastMission || level == kLastSecondCity)
+    // The level after the last mission is neither a mission nor the wave mode; it keeps a
+    // briefing like a bad level.
+    if (level <= kLastMission || level == kAfterLastMission)
         set_up_mission(level);
-    if (level >= kWaveMode) {
-        if (level > kWaveMode) {
+    if (level >= kWaveLevel) {
+        if (level > kWaveLevel) {
             engine::log("GameManager: level " + std::to_string(level) +
                         " is no mission, starting the wave mode");
         }
@@ -95,20 +96,23 @@ void GameManager::set_up_joystick(int level) {
 }
 
 void GameManager::set_up_sound() {
-    const auto sound = engine::progress_store(engine()).get_int(state::keys::kSound, 0);
+    namespace keys = state::keys;
+    const auto sound =
+        engine::progress_store(engine()).get_int(keys::kSound, keys::kSoundNeverChosen);
     auto* audio = engine().system<engine::AudioSystem>();
     if (audio == nullptr)
         return;
-    if (sound == kSoundOff)
+    // Sound never chosen leaves the audio as it is.
+    if (sound == keys::kSoundOff)
         audio->set_paused(true);
-    else if (sound == kSoundOn)
+    else if (sound == keys::kSoundOn)
         audio->set_paused(false);
 }
 
 void GameManager::set_up_environment(int level) {
-    if (level >= kWaveMode)
+    if (level >= kWaveLevel)
         return;
-    const bool first_city = level <= 10;
+    const bool first_city = level <= kMissionsPerCity;
     if (!Environment.empty())
         show(Environment[0], first_city);
     if (Environment.size() > 1)
@@ -128,9 +132,10 @@ void GameManager::set_sky(std::size_t index, bool white) {
 }
 
 void GameManager::set_up_mission(int level) {
-    GameObject* group = level >= 1 && level <= kLastMission
-                            ? child_of(Missions.get(), static_cast<std::size_t>(level - 1))
-                            : nullptr;
+    GameObject* group =
+        level >= kFirstMission && level <= kLastMission
+            ? child_of(Missions.get(), static_cast<std::size_t>(level - kFirstMission))
+            : nullptr;
     GameObject* marker = child_of(group, 0);
     if (marker == nullptr) {
         // Started without the menu or with too few groups: the briefing shows as usual, but no

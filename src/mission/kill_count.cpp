@@ -6,14 +6,14 @@
 #include "platform/engine/core/game_object.hpp"
 #include "platform/engine/ui/graphic.hpp"
 #include "state/flags.hpp"
+#include "state/levels.hpp"
 
 namespace kw::mission {
 namespace {
 
 using state::flags;
-
-constexpr int kFirstMission = 1;
-constexpr int kLastMission = 20;
+using state::levels::kFirstMission;
+using state::levels::kLastMission;
 
 }  // namespace
 

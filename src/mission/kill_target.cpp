@@ -2,13 +2,16 @@
 
 #include <array>
 
+#include "state/levels.hpp"
+
 namespace kw::mission {
 namespace {
 
-// Kills of the five levels of each block 1-5, 6-10, 11-15, 16-20.
+using state::levels::kFirstMission;
+using state::levels::kLastMission;
+
+// Kills of the five missions of each block of five, from the first mission on.
 constexpr std::array<int, 5> kBlock = {4, 5, 5, 7, 7};
-constexpr int kFirstMission = 1;
-constexpr int kLastMission = 20;
 constexpr int kOtherLevels = 7;
 
 }  // namespace

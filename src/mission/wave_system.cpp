@@ -63,7 +63,9 @@ void WaveSystem::update() {
         counter_loop_Enemy = 0;
         ++wave_Number;
         if (wave_Number == kTenWavesCleared &&
-            engine::progress_store(engine()).get_int(keys::kAchievement10EnemyWave, 0) <= 0) {
+            engine::progress_store(engine()).get_int(keys::kAchievement10EnemyWave,
+                                                     keys::kAchievementNotConfirmed) <=
+                keys::kAchievementNotConfirmed) {
             services::playServicesScript::UnlockAchievement(
                 engine(), std::string(services::games_service_id(keys::kAchievement10EnemyWave)));
         }
@@ -89,7 +91,8 @@ void WaveSystem::request_achievements() {
     };
     const engine::ProgressStore& store = engine::progress_store(engine());
     for (const Rule& rule : rules) {
-        if (rule.holds && store.get_int(rule.name, 0) <= 0) {
+        if (rule.holds && store.get_int(rule.name, keys::kAchievementNotConfirmed) <=
+                              keys::kAchievementNotConfirmed) {
             services::playServicesScript::UnlockAchievement(
                 engine(), std::string(services::games_service_id(rule.name)));
         }

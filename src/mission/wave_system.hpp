@@ -13,7 +13,7 @@ class Text;
 namespace kw::mission {
 
 // The wave mode's controller (scene type "WaveSystem"), on an object that the mission set-up
-// activates for level 22. It spawns hunting soldiers in batches of four, one at each of the
+// activates for the wave level. It spawns hunting soldiers in batches of four, one at each of the
 // first four spawn points; wave n is cleared by 8 × n deaths, which the soldiers' death hook
 // counts into counter_loop_Enemy and death_count of the running controller (the game flag
 // instance). Every frame, also at time scale 0, it requests the wave achievements, shows its

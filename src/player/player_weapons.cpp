@@ -15,6 +15,7 @@
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "player/camera_kick.hpp"
+#include "state/flags.hpp"
 
 namespace kw::player {
 
@@ -64,7 +65,7 @@ bool PlayerWeapons::settled() const {
 
 float PlayerWeapons::hit_points() const {
     const framework::FPSPlayer* player = FPSPlayerComponent.get();
-    return player != nullptr ? player->hit_points : 100.0f;
+    return player != nullptr ? player->hit_points : state::kFullHealth;
 }
 
 framework::WeaponBehavior* PlayerWeapons::current_weapon() const {

@@ -14,8 +14,8 @@
 namespace kw::services {
 namespace {
 
-constexpr int kWelcomePosted = 2;
-constexpr int kWelcomeNotPosted = 0;
+using state::keys::kWelcomeNotPosted;
+using state::keys::kWelcomePosted;
 constexpr std::chrono::seconds kWelcomeDelay{10};
 
 }  // namespace

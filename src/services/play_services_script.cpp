@@ -67,8 +67,10 @@ void playServicesScript::OnUnlockConfirmed(engine::Engine& engine, const std::st
     // achievement meanwhile cannot be paid as well.
     engine::progress_store(engine).transaction([achievement](engine::StoreTransaction& t) {
         if (achievement->keyed) {
-            // Only the confirmation that turns the key into 2 pays.
-            const bool paid_before = t.get_int(achievement->name, 0) > 0;
+            // Only the confirmation that turns the key into confirmed pays.
+            const bool paid_before =
+                t.get_int(achievement->name, state::keys::kAchievementNotConfirmed) >
+                state::keys::kAchievementNotConfirmed;
             t.set_int(achievement->name, state::keys::kAchievementConfirmed);
             if (paid_before)
                 return;

@@ -9,6 +9,7 @@
 #include "platform/engine/core/handle.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/framework/soldier_link.hpp"
+#include "state/scene_layers.hpp"
 
 namespace kw::engine {
 class Animation;
@@ -125,8 +126,11 @@ public:
     bool damagedState = false;
     Behaviour behaviour = Behaviour::Spawning;
 
-    // Layers the sight test casts against: 10, 11, 13, 19 and 20.
-    static constexpr std::uint32_t kSearchMask = 1584128u;
+    // Layers the sight test casts against; soldiers' heads are not among them, as an eye sits
+    // inside its own head.
+    static constexpr std::uint32_t kSearchMask =
+        engine::layer_mask(state::layers::kScenery, state::layers::kCover, state::layers::kSoldier,
+                           state::layers::kPlayer, state::layers::kLean);
     // How far the spawn decision looks for the mesh under a soldier placed off it.
     static constexpr float kMeshSearchRadius = 2.0f;
 

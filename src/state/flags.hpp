@@ -5,10 +5,13 @@
 
 namespace kw::state {
 
+// The player's hit points when unhurt: what a medic kit restores and medic boxes heal up to.
+inline constexpr float kFullHealth = 100.0f;
+
 // The process-wide game flags through which scenes and components talk. They outlive scene
 // changes, never reach the progress store and start with these values in every process.
 struct GameFlags {
-    // Chosen level: 1..20 a mission, 22 the wave mode.
+    // Chosen level (state/levels.hpp): a mission or the wave mode.
     int levelnum = 0;
     // A mission was completed and the menu has not yet reacted.
     bool lvlcom = false;

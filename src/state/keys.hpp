@@ -3,7 +3,8 @@
 #include <array>
 #include <string_view>
 
-// Every key the game keeps in the progress store. All hold integers unless noted.
+// Every key the game keeps in the progress store, each with the values it holds. All hold
+// integers unless noted.
 namespace kw::state::keys {
 
 // Balances.
@@ -12,18 +13,28 @@ inline constexpr std::string_view kTotalGold = "TotalGold";
 
 // Highest mission number completed; only ever raised.
 inline constexpr std::string_view kLevels = "levels";
-// 0 never chosen, 2 sound off, 3 sound on.
+// Whether the player wants sound.
 inline constexpr std::string_view kSound = "sound";
-// Float: difficulty, 0.25 easy, 0.35 medium, 0.45 hard.
+inline constexpr int kSoundNeverChosen = 0;
+inline constexpr int kSoundOff = 2;
+inline constexpr int kSoundOn = 3;
+// Float: difficulty.
 inline constexpr std::string_view kDamage = "damage";
+inline constexpr double kDamageEasy = 0.25;
+inline constexpr double kDamageMedium = 0.35;
+inline constexpr double kDamageHard = 0.45;
 
-// Equipped weapons, codes 2..5; 0 before the first menu start.
+// Equipped weapons: the codes of a family's four weapons in armoury order, the always-owned one
+// first; 0 before the first menu start.
 inline constexpr std::string_view kSMG = "SMG";
 inline constexpr std::string_view kSniper = "Sniper";
-// 2 once the menu stored the default weapons.
+inline constexpr int kFirstWeaponCode = 2;
+inline constexpr int kLastWeaponCode = 5;
+// Set once the menu stored the default weapons.
 inline constexpr std::string_view kNoGun = "NoGun";
+inline constexpr int kDefaultsStored = 2;
 
-// 2 once the weapon has been bought.
+// Set once the weapon has been bought.
 inline constexpr std::string_view kM4a1Unlock = "m4a1Unlock";
 inline constexpr std::string_view kShotUnlock = "ShotUnlock";
 inline constexpr std::string_view kAk47Unlock = "Ak47Unlock";
@@ -32,15 +43,21 @@ inline constexpr std::string_view kP88Unlock = "P88Unlock";
 inline constexpr std::string_view kHeavyUnlock = "HeavyUnlock";
 inline constexpr std::array<std::string_view, 6> kWeaponUnlockKeys = {
     kM4a1Unlock, kShotUnlock, kAk47Unlock, kAwmUnlock, kP88Unlock, kHeavyUnlock};
+inline constexpr int kUnlocked = 2;
 
 // Medic kits owned.
 inline constexpr std::string_view kMedic = "medic";
-// 2 after a test notification was posted, 0 when posting failed.
+// Whether the test notification was posted.
 inline constexpr std::string_view kWelcome = "welcome";
+inline constexpr int kWelcomePosted = 2;
+inline constexpr int kWelcomeNotPosted = 0;
 // String: the push service's application identifier.
 inline constexpr std::string_view kPushId = "pushid";
 
-// Achievement keys: 0 not confirmed, 2 confirmed and paid. Request an unlock only while <= 0.
+// Achievement keys: confirmed and paid, or not (yet). Request an unlock only while not above
+// kAchievementNotConfirmed.
+inline constexpr int kAchievementNotConfirmed = 0;
+inline constexpr int kAchievementConfirmed = 2;
 inline constexpr std::string_view kAchievement10EnemyWave = "achievement_10_enemy_wave";
 inline constexpr std::string_view kAchievement2000Score = "achievement_2000_score";
 inline constexpr std::string_view kAchievement20HeadShotsInWavesMode =
@@ -73,8 +90,5 @@ inline constexpr std::array<std::string_view, 14> kAchievementKeys = {
     kAchievementFirstWeaponUnlock,
     kAchievementKillAllEnemy,
     kAchievementNoEnergyLost};
-
-// Value of an achievement key once the games service confirmed the unlock.
-inline constexpr int kAchievementConfirmed = 2;
 
 }  // namespace kw::state::keys

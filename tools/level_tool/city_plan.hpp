@@ -39,9 +39,6 @@ struct Node {
     std::vector<Node> children;
 };
 
-// The layer the soldiers' sight tests and the player's shots hit as scenery.
-constexpr int kSceneryLayer = 10;
-
 enum class CityStyle {
     old_town,  // narrow streets and alleys, low blocks with courtyards, a market square
     towers     // a wide avenue, big blocks of tall towers on podiums, plazas

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "state/scene_layers.hpp"
+
 namespace kw::level_tool {
 namespace {
 
@@ -26,7 +28,7 @@ void write(const Node& node, int depth, std::string& out) {
     const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
     out += indent + "{\"name\": \"" + node.name + "\"";
     if (node.box)
-        out += ", \"layer\": " + std::to_string(kSceneryLayer);
+        out += ", \"layer\": " + std::to_string(state::layers::kScenery);
     if (node.position.x != 0 || node.position.y != 0 || node.position.z != 0)
         out += ", \"position\": " + vec(node.position.x, node.position.y, node.position.z);
     if (node.box) {

@@ -6,6 +6,7 @@
 
 #include "level_tool/random.hpp"
 #include "mission_tool/medic_box.hpp"
+#include "state/scene_layers.hpp"
 
 namespace kw::mission_tool {
 namespace {
@@ -20,7 +21,6 @@ constexpr double kHalfX = 35.0;
 constexpr double kHalfZ = 55.0;
 constexpr double kWallHeight = 4.0;
 constexpr double kWallThickness = 1.0;
-constexpr int kSceneryLayer = 10;
 constexpr double kSpawnInset = 6.0;
 constexpr double kStartOffset = 12.0;
 constexpr double kMedicAside = 7.0;
@@ -33,7 +33,7 @@ Json box(const std::string& name, double x, double y, double z, double sx, doubl
          const char* navigation, const char* material) {
     const Json size = Json::array({tidy(sx), tidy(sy), tidy(sz)});
     return {{"name", name},
-            {"layer", kSceneryLayer},
+            {"layer", state::layers::kScenery},
             {"position", Json::array({tidy(x), tidy(y), tidy(z)})},
             {"components",
              Json::array({{{"type", "BoxCollider"}, {"size", size}, {"navigation", navigation}},

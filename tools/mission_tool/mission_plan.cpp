@@ -8,9 +8,14 @@
 #include "level_tool/random.hpp"
 #include "mission/kill_target.hpp"
 #include "mission_tool/medic_box.hpp"
+#include "state/levels.hpp"
 
 namespace kw::mission_tool {
 namespace {
+
+using state::levels::kFirstMission;
+using state::levels::kLastMission;
+using state::levels::kMissionsPerCity;
 
 // The player's body stands this far above its feet, its eyes this far above the body.
 constexpr double kBodyHeight = 1.0;
@@ -59,9 +64,10 @@ struct Difficulty {
 };
 
 Difficulty difficulty(int level) {
-    const double d = (level - 1) / 19.0;
+    // 0 at the first mission, 1 at the last; one more soldier in the second city.
+    const double d = (level - kFirstMission) / static_cast<double>(kLastMission - kFirstMission);
     Difficulty out;
-    out.soldiers = mission::KillTarget(level) + 1 + (level - 1) / 10;
+    out.soldiers = mission::KillTarget(level) + 1 + (level - kFirstMission) / kMissionsPerCity;
     out.patrols = 1 + (level - 1) / 4;
     out.on_roofs = level >= 6 ? (level - 2) / 4 : 0;
     out.near = 32 - 14 * d;
@@ -279,9 +285,10 @@ std::vector<MissionPlan> plan_missions(const WorldBoxes& first_city,
                                        const WorldBoxes& second_city) {
     std::vector<MissionPlan> plans;
     std::vector<const WorldBox*> used;
-    for (int level = 1; level <= 20; ++level) {
+    for (int level = kFirstMission; level <= kLastMission; ++level) {
         plans.push_back(
-            MissionBuilder(level <= 10 ? first_city : second_city, level, used).build());
+            MissionBuilder(level <= kMissionsPerCity ? first_city : second_city, level, used)
+                .build());
     }
     return plans;
 }

@@ -26,7 +26,7 @@ struct MissionPlan {
     double hearing_range = 30;
 };
 
-// The twenty missions: levels 1-10 in the first city, 11-20 in the second. The same cities
+// The missions (state/levels.hpp): the first city's, then the second city's. The same cities
 // give the same missions.
 std::vector<MissionPlan> plan_missions(const WorldBoxes& first_city, const WorldBoxes& second_city);
 

@@ -7,12 +7,13 @@
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/navigation/navigation_system.hpp"
 #include "state/flags.hpp"
+#include "state/levels.hpp"
 
 namespace kw::nav_bake {
 namespace {
 
-// 0 starts a scene as the build list does; 1..22 are the levels of the menu.
-constexpr int kLastLevel = 22;
+// 0 starts a scene as the build list does; the levels of the menu follow, up to the wave mode.
+constexpr int kLastLevel = state::levels::kWaveLevel;
 // Set-up rebuilds happen in the first frames (the chosen city, the wave arena).
 constexpr int kSetUpFrames = 5;
 
