@@ -11,7 +11,7 @@
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/navigation/navigation_system.hpp"
 #include "platform/engine/physics/collider.hpp"
-#include "platform/framework/npc_registry.hpp"
+#include "platform/framework/soldier_registry.hpp"
 #include "platform/framework/waypoint_group.hpp"
 #include "soldiers/ai.hpp"
 
@@ -55,7 +55,7 @@ std::unique_ptr<kw::engine::Engine> city(int soldiers) {
                 kw::engine::NavRole::Obstacle);
         }
     }
-    e->create_object("NPC Manager").add_component<kw::framework::NPCRegistry>();
+    e->create_object("NPC Manager").add_component<kw::framework::SoldierRegistry>();
     e->spawn(e->prefabs().get("PlayerRig"), crossing(0, 0) + glm::vec3(0, 0, 0), {1, 0, 0, 0});
     e->system<kw::engine::NavigationSystem>()->rebuild();
 

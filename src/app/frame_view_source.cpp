@@ -4,7 +4,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/ironsights.hpp"
-#include "platform/framework/npc_registry.hpp"
+#include "platform/framework/soldier_registry.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 
 namespace kw::app {
@@ -66,9 +66,9 @@ window::FrameView frame_view_of(const engine::Engine& engine) {
         const engine::GameObject* flash = gun->muzzle_flash.get();
         view.muzzle_flash = flash != nullptr && flash->active_in_hierarchy();
     }
-    if (const auto* registry = framework::NPCRegistry::find(engine)) {
-        for (const auto& npc : registry->npcs)
-            view.soldiers += npc.get() != nullptr ? 1 : 0;
+    if (const auto* registry = framework::SoldierRegistry::find(engine)) {
+        for (const auto& soldier : registry->soldiers)
+            view.soldiers += soldier.get() != nullptr ? 1 : 0;
     }
     return view;
 }

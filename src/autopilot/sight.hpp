@@ -38,7 +38,7 @@ std::optional<Eye> eye_of(const engine::Engine& engine);
 // True when `point` lies inside the eye's view.
 bool in_view(const Eye& eye, glm::vec3 point);
 
-// Enemy soldiers ("Guard" and "Killed": their uniforms) standing inside the view, no farther
+// Soldiers ("Guard" and "Killed": their uniforms) standing inside the view, no farther
 // than `max_distance` metres, whose head or chest a ray from the eye reaches with nothing solid
 // in between. Other people do not hide a target: a shot passes through them. `body` is the
 // player's own body, which the eye sits in.

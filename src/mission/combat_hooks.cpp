@@ -65,8 +65,8 @@ void on_hit(framework::WeaponBehavior& weapon, const engine::RaycastHit& hit, gl
     engine::log("HeadShot");
 }
 
-void on_enemy_body_hit(framework::WeaponBehavior& weapon, framework::CharacterDamage&,
-                       const engine::RaycastHit&) {
+void on_soldier_body_hit(framework::WeaponBehavior& weapon, framework::CharacterDamage&,
+                         const engine::RaycastHit&) {
     flags.BodyShot = true;
     alarm(weapon.engine(), [](soldiers::AI& ai, std::string_view tag) {
         ai.shootRange = tag == "Killed" ? kBodyHitKilledShootRange : kBodyHitGuardShootRange;
@@ -169,7 +169,7 @@ void on_player_death(framework::FPSPlayer&) {
 }  // namespace
 
 void install_combat_hooks() {
-    framework::weapon_hooks() = {on_hit, on_enemy_body_hit};
+    framework::weapon_hooks() = {on_hit, on_soldier_body_hit};
     framework::damage_hooks() = {on_soldier_start, on_soldier_frame, on_soldier_dying,
                                  on_soldier_dead};
     framework::player_hooks() = {on_player_frame, on_player_collision, on_player_death};

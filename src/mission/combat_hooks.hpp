@@ -6,7 +6,7 @@ namespace kw::mission {
 //
 // - weapon hit: a hit on a collider tagged "Head" applies 400 damage to the damage component
 //   above it (from the rig camera's position, by the weapon's node, from the player) and sets
-//   HeadShot, NumberOFHeadShot + 1 and the log line "HeadShot"; a body hit on an enemy sets
+//   HeadShot, NumberOFHeadShot + 1 and the log line "HeadShot"; a body hit on a soldier sets
 //   BodyShot and raises the ranges of the "Killed" and "Guard" soldiers;
 // - soldier start and per frame: the soldier's health bar (SoldierCombat);
 // - soldier death: tag "Finish" and killed (a body hit pending) before the framework's death

@@ -35,8 +35,8 @@ void register_player_types() {
         .field("sprintSwitching", &PlayerWeapons::sprintSwitching)
         .field("changesnd", &PlayerWeapons::changesnd)
         .method("Change", &PlayerWeapons::Change)
-        .method("UpdateTotalWeapons", &PlayerWeapons::UpdateTotalWeapons)
-        .method("DropWeapon", &PlayerWeapons::DropWeapon);
+        .method("UpdateTotalWeapons", &PlayerWeapons::update_total_weapons)
+        .method("DropWeapon", &PlayerWeapons::drop_weapon);
     types.add<CameraKick>("CameraKick")
         .field("gun", &CameraKick::gun)
         .field("playerObj", &CameraKick::playerObj)

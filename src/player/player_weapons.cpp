@@ -112,7 +112,7 @@ void PlayerWeapons::start() {
         backup->droppable = false;
         backup->adds_to_total_weaps = false;
     }
-    UpdateTotalWeapons();
+    update_total_weapons();
 }
 
 void PlayerWeapons::update() {
@@ -143,7 +143,7 @@ void PlayerWeapons::handle_input(framework::InputControl& input) {
     if ((input.drop_press || input.dpad_down_press) && currentWeapon != 0 &&
         !walker.sprint_active && current != nullptr && current->droppable &&
         !current->drop_will_dupe) {
-        DropWeapon(currentWeapon);
+        drop_weapon(currentWeapon);
     }
 
     if (hit_points() < 1.0f && !deadDropped) {
@@ -155,7 +155,7 @@ void PlayerWeapons::handle_input(framework::InputControl& input) {
             }
         }
         deadDropped = true;
-        DropWeapon(currentWeapon);
+        drop_weapon(currentWeapon);
     }
 
     if (input.mouse_wheel < 0.0f || input.select_prev_press || input.dpad_left_press) {
@@ -228,10 +228,10 @@ void PlayerWeapons::select_numbered(const framework::InputControl& input) {
 }
 
 void PlayerWeapons::start_switch(int index) {
-    start_routine(SelectWeapon(index), "SelectWeapon");
+    start_routine(select_weapon(index), "SelectWeapon");
 }
 
-engine::Routine PlayerWeapons::SelectWeapon(int index) {
+engine::Routine PlayerWeapons::select_weapon(int index) {
     engine::GameObject* camera = framework::player_rig(engine()).camera();
     CameraAnimationComponent =
         camera != nullptr ? camera->get_component<engine::Animation>() : nullptr;
@@ -368,7 +368,7 @@ void PlayerWeapons::park(int index) {
     object->set_active(false);
 }
 
-void PlayerWeapons::DropWeapon(int weapon_index) {
+void PlayerWeapons::drop_weapon(int weapon_index) {
     framework::WeaponBehavior* dropped = weapon(weapon_index);
     if (dropped != nullptr)
         dropped->have_weapon = false;
@@ -385,7 +385,7 @@ void PlayerWeapons::DropWeapon(int weapon_index) {
 
     if ((currentWeapon != backupWeapon || deadDropped) && currentWeapon != 0)
         dropWeapon = true;
-    UpdateTotalWeapons();
+    update_total_weapons();
     if (dropped != nullptr)
         throw_copy(*dropped, strength);
 
@@ -420,7 +420,7 @@ void PlayerWeapons::throw_copy(framework::WeaponBehavior& dropped, float strengt
     body_rb->add_torque_impulse(copy->transform().right() * spin_right);
 }
 
-void PlayerWeapons::UpdateTotalWeapons() {
+void PlayerWeapons::update_total_weapons() {
     int total = 0;
     for (int i = 1; i <= last_slot(); ++i) {
         const framework::WeaponBehavior* w = weapon(i);

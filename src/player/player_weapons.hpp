@@ -59,17 +59,14 @@ public:
 
     // The switch to slot `index` (0..last); start it with start_routine. Refuses an unowned
     // slot other than 0 and any switch while the weapon is hidden.
-    engine::Routine SelectWeapon(int index);
+    engine::Routine select_weapon(int index) override;
     // Recounts totalWeapons.
-    void UpdateTotalWeapons();
+    void update_total_weapons() override;
     // Switches to the highest owned slot other than the current one; for a button.
     void Change();
     // Throws the weapon of slot `weapon` (0..last) away and switches as the drop requires.
-    void DropWeapon(int weapon);
+    void drop_weapon(int weapon) override;
 
-    engine::Routine select_weapon(int index) override { return SelectWeapon(index); }
-    void update_total_weapons() override { UpdateTotalWeapons(); }
-    void drop_weapon(int index) override { DropWeapon(index); }
     bool switching() const override { return isSwitching; }
     framework::WeaponBehavior* current_weapon() const override;
     int total_weapons() const override { return totalWeapons; }

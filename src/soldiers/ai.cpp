@@ -11,11 +11,11 @@
 #include "platform/engine/navigation/navigation_system.hpp"
 #include "platform/engine/physics/collider.hpp"
 #include "platform/framework/fps_walker.hpp"
-#include "platform/framework/npc_attack.hpp"
-#include "platform/framework/npc_registry.hpp"
-#include "platform/framework/npc_spawner.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/rig_links.hpp"
+#include "platform/framework/soldier_registry.hpp"
+#include "platform/framework/soldier_spawner.hpp"
+#include "platform/framework/soldier_weapon.hpp"
 
 namespace kw::soldiers {
 
@@ -93,7 +93,7 @@ void AI::on_enable() {
 
     find_player_rig();
 
-    NPCAttackComponent = get_component<framework::NPCAttack>();
+    NPCAttackComponent = get_component<framework::SoldierWeapon>();
     agent = get_component<engine::NavMeshAgent>();
     if (engine::NavMeshAgent* a = agent.get()) {
         a->set_speed(runSpeed);
@@ -168,13 +168,14 @@ void AI::show_idle() {
 
 void AI::start() {
     NPCMgrObj = engine().find("NPC Manager");
-    NPCRegistryComponent = NPCMgrObj ? NPCMgrObj->get_component<framework::NPCRegistry>() : nullptr;
+    NPCRegistryComponent =
+        NPCMgrObj ? NPCMgrObj->get_component<framework::SoldierRegistry>() : nullptr;
     if (engine().random().value() > randomSpawnChance) {
         engine().destroy(game_object());
         return;
     }
-    if (framework::NPCRegistry* registry = NPCRegistryComponent.get())
-        registry->register_npc(*this);
+    if (framework::SoldierRegistry* registry = NPCRegistryComponent.get())
+        registry->register_soldier(*this);
 }
 
 void AI::update() {
@@ -297,11 +298,11 @@ void AI::set_attacked_time(float t) {
     hitTaken_ = true;
 }
 
-framework::NPCSpawner* AI::spawner() const {
+framework::SoldierSpawner* AI::spawner() const {
     return NPCSpawnerComponent.get();
 }
 
-void AI::set_spawner(framework::NPCSpawner* s) {
+void AI::set_spawner(framework::SoldierSpawner* s) {
     NPCSpawnerComponent = s;
 }
 

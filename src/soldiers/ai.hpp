@@ -24,9 +24,9 @@ class NavMeshAgent;
 namespace kw::framework {
 class CharacterDamage;
 class FPSWalker;
-class NPCAttack;
-class NPCRegistry;
-class NPCSpawner;
+class SoldierWeapon;
+class SoldierRegistry;
+class SoldierSpawner;
 class WaypointGroup;
 class WeaponBehavior;
 class WeaponInventory;
@@ -38,7 +38,7 @@ namespace kw::soldiers {
 enum class Behaviour { Spawning, Idle, Watch, Patrol, Attack };
 const char* behaviour_name(Behaviour b);
 
-// The agent of one enemy soldier (scene type "AI"): start-up, registration, spawning, movement
+// The agent of one soldier (scene type "AI"): start-up, registration, spawning, movement
 // and footsteps, the per-frame target refresh, perception and the watch, patrol and attack
 // routines. Times are game seconds, distances metres, angles degrees.
 //
@@ -52,8 +52,8 @@ public:
     engine::Ref<engine::GameObject> weaponObj;
     engine::Ref<framework::FPSWalker> FPSWalker;
     engine::Ref<framework::CharacterDamage> TargetCharacterDamageComponent;
-    engine::Ref<framework::NPCSpawner> NPCSpawnerComponent;
-    engine::Ref<framework::NPCRegistry> NPCRegistryComponent;
+    engine::Ref<framework::SoldierSpawner> NPCSpawnerComponent;
+    engine::Ref<framework::SoldierRegistry> NPCRegistryComponent;
     engine::Ref<AI> TargetAIComponent;
     engine::Ref<engine::NavMeshAgent> agent;
     bool useStateAnimator = false;
@@ -98,7 +98,7 @@ public:
 
     // Set by code only (no scene fields); public for the overlay and for tests.
     engine::Ref<engine::GameObject> playerTransform;
-    engine::Ref<framework::NPCAttack> NPCAttackComponent;
+    engine::Ref<framework::SoldierWeapon> NPCAttackComponent;
     engine::Ref<engine::Component> PlayerWeaponsComponent;  // the player's WeaponInventory
     engine::Ref<framework::WeaponBehavior> WeaponBehaviorComponent;
     engine::Ref<engine::CapsuleCollider> capsule;
@@ -180,8 +180,8 @@ public:
     void set_damaged(bool d) override { damaged = d; }
     bool is_spawned() const override { return spawned; }
     void set_spawned(bool s) override { spawned = s; }
-    framework::NPCSpawner* spawner() const override;
-    void set_spawner(framework::NPCSpawner* s) override;
+    framework::SoldierSpawner* spawner() const override;
+    void set_spawner(framework::SoldierSpawner* s) override;
     engine::NavMeshAgent* nav_agent() const override;
 
 protected:

@@ -6,8 +6,8 @@
 #include "platform/engine/core/math.hpp"
 #include "platform/engine/navigation/nav_mesh_agent.hpp"
 #include "platform/framework/fps_walker.hpp"
-#include "platform/framework/npc_attack.hpp"
-#include "platform/framework/npc_registry.hpp"
+#include "platform/framework/soldier_registry.hpp"
+#include "platform/framework/soldier_weapon.hpp"
 #include "platform/framework/waypoint_group.hpp"
 #include "soldiers/ai.hpp"
 
@@ -70,7 +70,7 @@ engine::Routine AI::StandWatch() {
             behaviour = Behaviour::Attack;
             co_await start_routine(AttackTarget(), "AttackTarget");
             behaviour = Behaviour::Watch;
-        } else if (framework::NPCRegistry* registry = NPCRegistryComponent.get()) {
+        } else if (framework::SoldierRegistry* registry = NPCRegistryComponent.get()) {
             registry->find_closest_target(game_object(), attackRangeAmt, factionNum);
         }
         if (attackTime < now()) {
@@ -126,7 +126,7 @@ engine::Routine AI::Patrol() {
             start_routine(StandWatch(), "StandWatch");
             co_return;
         }
-        if (framework::NPCRegistry* registry = NPCRegistryComponent.get())
+        if (framework::SoldierRegistry* registry = NPCRegistryComponent.get())
             registry->find_closest_target(game_object(), attackRangeAmt, factionNum);
         if (attackTime < now()) {
             speedAmt = walkOnPatrol ? walkSpeed : runSpeed;
@@ -258,7 +258,7 @@ engine::Routine AI::Shoot() {
     stop_agent();
     co_await engine::wait_seconds(delayShootTime);
 
-    if (framework::NPCAttack* weapon = NPCAttackComponent.get())
+    if (framework::SoldierWeapon* weapon = NPCAttackComponent.get())
         weapon->fire();
     attackTime = now() + kShotHold;
     const float r = engine().random().range(shotDuration, shotDuration + 0.75f);

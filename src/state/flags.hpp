@@ -19,7 +19,7 @@ struct GameFlags {
     int deathcount = 0;
     // The last required kill happened.
     bool LC = false;
-    // An enemy died while a body hit was pending.
+    // A soldier died while a body hit was pending.
     bool killed = false;
     // A head hit not yet handled.
     bool HeadShot = false;

@@ -107,7 +107,7 @@ TEST_F(WeaponRules, ARefusedSwitchChangesNothing) {
         walker->hide_weapon = c.hide;
         player->zoomed = true;
         const std::size_t before = sounds();
-        weapons->start_routine(weapons->SelectWeapon(c.index));
+        weapons->start_routine(weapons->select_weapon(c.index));
         seconds(0.5);
         EXPECT_EQ(weapons->currentWeapon, 1);
         EXPECT_TRUE(slot_object(1).active_self());

@@ -23,7 +23,7 @@ protected:
         wall(feet + glm::vec3(-3, 0, 0), {0.5f, 4.0f, 7.0f});
     }
     static int shots(const AI& ai) {
-        const framework::NPCAttack* w = ai.NPCAttackComponent.get();
+        const framework::SoldierWeapon* w = ai.NPCAttackComponent.get();
         return w->bullets_per_clip - w->bullets_left;
     }
 };

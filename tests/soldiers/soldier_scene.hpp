@@ -18,8 +18,8 @@
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/hook_tables.hpp"
-#include "platform/framework/npc_attack.hpp"
-#include "platform/framework/npc_registry.hpp"
+#include "platform/framework/soldier_registry.hpp"
+#include "platform/framework/soldier_weapon.hpp"
 #include "platform/framework/waypoint_group.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "player/player_weapons.hpp"
@@ -65,7 +65,7 @@ protected:
         auto& box = ground.add_component<engine::BoxCollider>();
         box.size = {120.0f, 1.0f, 120.0f};
         box.navigation = engine::NavRole::Walkable;
-        engine.create_object("NPC Manager").add_component<framework::NPCRegistry>();
+        engine.create_object("NPC Manager").add_component<framework::SoldierRegistry>();
     }
 
     // A wall on the buildings' layer (10), standing on the ground, centred at `center` (x, z).

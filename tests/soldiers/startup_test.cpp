@@ -59,8 +59,8 @@ TEST_P(SpawnChance, RegistrationKeepsOrRemovesTheSoldierByChance) {
                                   [](AI& a) { a.randomSpawnChance = GetParam().chance; });
     frames(2);
     EXPECT_EQ(ai.get() != nullptr, GetParam().stays);
-    auto* registry = engine.find("NPC Manager")->get_component<framework::NPCRegistry>();
-    EXPECT_EQ(registry->npcs.size(), GetParam().stays ? 1u : 0u);
+    auto* registry = engine.find("NPC Manager")->get_component<framework::SoldierRegistry>();
+    EXPECT_EQ(registry->soldiers.size(), GetParam().stays ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chances, SpawnChance,

@@ -33,7 +33,7 @@ constexpr Gunshot kGunshots[] = {
     {"Awm_fire",       2.0, 1.30, 3000, 1.20, 2400, 0.050, 1.30, 60,  0.090, 0.35, 1100, 0.55, 0.00, 0.000, 1.00},
     {"P88_fire",       0.6, 0.60, 2800, 0.90, 3200, 0.020, 0.45, 130, 0.025, 0.15, 2000, 0.10, 0.30, 0.035, 0.80},
     {"Heavy_fire",     2.4, 1.40, 2500, 1.30, 1800, 0.070, 1.60, 50,  0.120, 0.40, 900,  0.70, 0.00, 0.000, 1.00},
-    // An enemy rifle down the street: no close blast highs, a longer echo.
+    // A soldier's rifle down the street: no close blast highs, a longer echo.
     {"soldier_fire",   1.5, 0.70, 1800, 0.70, 1500, 0.050, 0.50, 70,  0.070, 0.40, 1000, 0.45, 0.00, 0.000, 0.80},
 };
 // clang-format on

@@ -7,10 +7,10 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/navigation/nav_mesh_agent.hpp"
 #include "platform/framework/hook_tables.hpp"
-#include "platform/framework/npc_registry.hpp"
-#include "platform/framework/npc_spawner.hpp"
 #include "platform/framework/shot_helpers.hpp"
 #include "platform/framework/soldier_link.hpp"
+#include "platform/framework/soldier_registry.hpp"
+#include "platform/framework/soldier_spawner.hpp"
 #include "platform/framework/timed_removal.hpp"
 
 namespace kw::framework {
@@ -102,11 +102,11 @@ engine::Routine CharacterDamage::die() {
 }
 
 void CharacterDamage::leave_registries(SoldierLink& soldier) {
-    if (NPCRegistry* registry = NPCRegistry::find(engine()))
-        registry->unregister_npc(soldier);
+    if (SoldierRegistry* registry = SoldierRegistry::find(engine()))
+        registry->unregister_soldier(soldier);
     if (soldier.is_spawned()) {
-        if (NPCSpawner* spawner = soldier.spawner())
-            spawner->remove_npc(game_object());
+        if (SoldierSpawner* spawner = soldier.spawner())
+            spawner->remove_soldier(game_object());
     }
 }
 

@@ -3,9 +3,9 @@
 #include "platform/engine/core/reflection.hpp"
 #include "platform/engine/ui/slider.hpp"
 #include "platform/framework/character_damage.hpp"
-#include "platform/framework/npc_attack.hpp"
-#include "platform/framework/npc_registry.hpp"
-#include "platform/framework/npc_spawner.hpp"
+#include "platform/framework/soldier_registry.hpp"
+#include "platform/framework/soldier_spawner.hpp"
+#include "platform/framework/soldier_weapon.hpp"
 #include "platform/framework/timed_removal.hpp"
 #include "platform/framework/waypoint_group.hpp"
 #include "platform/framework/weapon_behavior.hpp"
@@ -71,30 +71,30 @@ void register_combat_side_types() {
         .field("weapon_number", &WeaponPickup::weapon_number)
         .field("ammo", &WeaponPickup::ammo)
         .field("remove_on_pickup", &WeaponPickup::remove_on_pickup);
-    types.add<NPCRegistry>("NPCRegistry");
-    types.add<NPCAttack>("NPCAttack")
-        .field("damage", &NPCAttack::damage)
-        .field("fire_rate", &NPCAttack::fire_rate)
-        .field("burst_shots", &NPCAttack::burst_shots)
-        .field("burst_interval", &NPCAttack::burst_interval)
-        .field("bullets_per_clip", &NPCAttack::bullets_per_clip)
-        .field("bullets_left", &NPCAttack::bullets_left)
-        .field("reload_time", &NPCAttack::reload_time)
-        .field("spread", &NPCAttack::spread)
-        .field("range", &NPCAttack::range)
-        .field("force", &NPCAttack::force)
-        .field("muzzle_flash", &NPCAttack::muzzle_flash)
-        .field("muzzle_flash_time", &NPCAttack::muzzle_flash_time)
-        .field("fire_sound", &NPCAttack::fire_sound)
-        .field("reload_sound", &NPCAttack::reload_sound)
-        .field("mask", &NPCAttack::mask);
-    types.add<NPCSpawner>("NPCSpawner")
-        .field("npc_prefabs", &NPCSpawner::npc_prefabs)
-        .field("spawn_points", &NPCSpawner::spawn_points)
-        .field("max_npcs", &NPCSpawner::max_npcs)
-        .field("spawn_interval", &NPCSpawner::spawn_interval)
-        .field("first_spawn_delay", &NPCSpawner::first_spawn_delay)
-        .field("spawn_on_start", &NPCSpawner::spawn_on_start);
+    types.add<SoldierRegistry>("NPCRegistry");
+    types.add<SoldierWeapon>("NPCAttack")
+        .field("damage", &SoldierWeapon::damage)
+        .field("fire_rate", &SoldierWeapon::fire_rate)
+        .field("burst_shots", &SoldierWeapon::burst_shots)
+        .field("burst_interval", &SoldierWeapon::burst_interval)
+        .field("bullets_per_clip", &SoldierWeapon::bullets_per_clip)
+        .field("bullets_left", &SoldierWeapon::bullets_left)
+        .field("reload_time", &SoldierWeapon::reload_time)
+        .field("spread", &SoldierWeapon::spread)
+        .field("range", &SoldierWeapon::range)
+        .field("force", &SoldierWeapon::force)
+        .field("muzzle_flash", &SoldierWeapon::muzzle_flash)
+        .field("muzzle_flash_time", &SoldierWeapon::muzzle_flash_time)
+        .field("fire_sound", &SoldierWeapon::fire_sound)
+        .field("reload_sound", &SoldierWeapon::reload_sound)
+        .field("mask", &SoldierWeapon::mask);
+    types.add<SoldierSpawner>("NPCSpawner")
+        .field("npc_prefabs", &SoldierSpawner::soldier_prefabs)
+        .field("spawn_points", &SoldierSpawner::spawn_points)
+        .field("max_npcs", &SoldierSpawner::max_soldiers)
+        .field("spawn_interval", &SoldierSpawner::spawn_interval)
+        .field("first_spawn_delay", &SoldierSpawner::first_spawn_delay)
+        .field("spawn_on_start", &SoldierSpawner::spawn_on_start);
     types.add<WaypointGroup>("WaypointGroup").field("waypoints", &WaypointGroup::waypoints);
 }
 

@@ -3,7 +3,7 @@
 namespace kw::framework {
 
 // Registers the combat-side scene types: WeaponBehavior, CharacterDamage, WeaponPickup,
-// NPCRegistry, NPCAttack, NPCSpawner, WaypointGroup. Safe to call again.
+// SoldierRegistry, SoldierWeapon, SoldierSpawner, WaypointGroup. Safe to call again.
 void register_combat_side_types();
 
 }  // namespace kw::framework

@@ -35,7 +35,7 @@ struct WeaponHooks {
     // After the weapon's damage was applied to a layer-13 object carrying its own damage
     // component.
     std::function<void(WeaponBehavior&, CharacterDamage&, const engine::RaycastHit&)>
-        enemy_body_hit;
+        soldier_body_hit;
 };
 
 // Points where the game plugs into the damage component. Empty functions are skipped.

@@ -10,7 +10,7 @@ class Transform;
 
 namespace kw::framework {
 
-class NPCSpawner;
+class SoldierSpawner;
 
 // The narrow view of a soldier's agent that the framework needs. The game's soldier agent
 // implements it; framework pieces find it on a soldier object by dynamic_cast over its
@@ -51,8 +51,8 @@ public:
     virtual bool is_spawned() const = 0;
     virtual void set_spawned(bool spawned) = 0;
     // The spawner that created the soldier, or nullptr.
-    virtual NPCSpawner* spawner() const = 0;
-    virtual void set_spawner(NPCSpawner* spawner) = 0;
+    virtual SoldierSpawner* spawner() const = 0;
+    virtual void set_spawner(SoldierSpawner* spawner) = 0;
     // The soldier's navigation agent, or nullptr.
     virtual engine::NavMeshAgent* nav_agent() const = 0;
 };

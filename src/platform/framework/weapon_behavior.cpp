@@ -20,8 +20,8 @@ namespace kw::framework {
 
 namespace {
 
-// The layer of enemy characters.
-constexpr int kEnemyLayer = 13;
+// The layer of the soldiers' bodies.
+constexpr int kSoldierLayer = 13;
 
 template <typename T>
 T* on_player(const engine::Ref<engine::GameObject>& player) {
@@ -125,12 +125,12 @@ WeaponBehavior::RayEnd WeaponBehavior::fire_ray(glm::vec3 origin, glm::vec3 dire
             continue;
         if (weapon_hooks().hit)
             weapon_hooks().hit(*this, hit, direction);
-        if (hit.game_object->layer() == kEnemyLayer) {
+        if (hit.game_object->layer() == kSoldierLayer) {
             if (auto* target = hit.game_object->get_component<CharacterDamage>()) {
                 target->apply_damage(static_cast<float>(damage), direction, origin, &transform(),
                                      true);
-                if (weapon_hooks().enemy_body_hit)
-                    weapon_hooks().enemy_body_hit(*this, *target, hit);
+                if (weapon_hooks().soldier_body_hit)
+                    weapon_hooks().soldier_body_hit(*this, *target, hit);
             }
         }
         if (hit.game_object->get_component_in_parent<CharacterDamage>() != nullptr) {

@@ -21,7 +21,7 @@ namespace kw::framework {
 // Shots are hitscan from the camera through the physics ray casts. Every hit of a shot,
 // nearest first, goes to weapon_hooks().hit and is then handled by layer: a layer-13 object
 // carrying its own CharacterDamage takes `damage` (from the player) and is reported to
-// weapon_hooks().enemy_body_hit; a hit rigid body takes an impulse. The shot passes through
+// weapon_hooks().soldier_body_hit; a hit rigid body takes an impulse. The shot passes through
 // characters (objects with a CharacterDamage on them or a parent) and stops at the first
 // other solid hit. Colliders of the player's own rig are skipped.
 //

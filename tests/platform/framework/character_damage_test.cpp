@@ -7,7 +7,7 @@
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/audio/audio_system.hpp"
 #include "platform/engine/core/math.hpp"
-#include "platform/framework/npc_spawner.hpp"
+#include "platform/framework/soldier_spawner.hpp"
 
 namespace kw::framework::testing {
 namespace {
@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(CombatScene, DeathTakesTheSoldierOutOfRegistryAndSpawnerStopsItAndLeavesTheRagdoll) {
-    NPCRegistry& reg = registry();
-    auto& spawner = engine.create_object("Spawner").add_component<NPCSpawner>();
+    SoldierRegistry& reg = registry();
+    auto& spawner = engine.create_object("Spawner").add_component<SoldierSpawner>();
     spawner.spawn_on_start = false;
     TestSoldier& s = soldier("Soldier", {3, 0, 4});
     s.transform().set_rotation(engine::euler_to_quat({0, 90, 0}));
@@ -106,8 +106,8 @@ TEST_F(CombatScene, DeathTakesTheSoldierOutOfRegistryAndSpawnerStopsItAndLeavesT
     auto& agent = s.game_object().add_component<engine::NavMeshAgent>();
     s.set_spawned(true);
     s.set_spawner(&spawner);
-    spawner.spawned_npcs.emplace_back(&s.game_object());
-    reg.register_npc(s);
+    spawner.spawned_soldiers.emplace_back(&s.game_object());
+    reg.register_soldier(s);
     damage_of(s).ragdoll =
         prefab("Ragdoll",
                {{"name", "Ragdoll"}, {"children", {{{"name", "Arm"}, {"position", {0, 0, 0}}}}}});
@@ -134,7 +134,7 @@ TEST_F(CombatScene, DeathTakesTheSoldierOutOfRegistryAndSpawnerStopsItAndLeavesT
 
     EXPECT_TRUE(registered_before);
     EXPECT_FALSE(registered_after);
-    EXPECT_TRUE(spawner.spawned_npcs.empty());
+    EXPECT_TRUE(spawner.spawned_soldiers.empty());
     EXPECT_TRUE(agent_stopped);
     EXPECT_FALSE(busy_running);
     engine::GameObject* ragdoll = engine.find("Ragdoll");

@@ -17,10 +17,10 @@
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/hook_tables.hpp"
 #include "platform/framework/input_control.hpp"
-#include "platform/framework/npc_registry.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/player_types.hpp"
 #include "platform/framework/soldier_link.hpp"
+#include "platform/framework/soldier_registry.hpp"
 
 namespace kw::framework::testing {
 
@@ -40,7 +40,7 @@ public:
     float attacked_time = 0.0f;
     bool damaged = false;
     bool was_spawned = false;
-    NPCSpawner* spawned_by = nullptr;
+    SoldierSpawner* spawned_by = nullptr;
     int busy_frames = 0;  // counted by busy(), a routine that never ends
 
     engine::Routine busy() {
@@ -69,18 +69,18 @@ public:
     void set_damaged(bool d) override { damaged = d; }
     bool is_spawned() const override { return was_spawned; }
     void set_spawned(bool s) override { was_spawned = s; }
-    NPCSpawner* spawner() const override { return spawned_by; }
-    void set_spawner(NPCSpawner* s) override { spawned_by = s; }
+    SoldierSpawner* spawner() const override { return spawned_by; }
+    void set_spawner(SoldierSpawner* s) override { spawned_by = s; }
     engine::NavMeshAgent* nav_agent() const override {
         return get_component<engine::NavMeshAgent>();
     }
 };
 
 // An engine with physics, the combat types and empty hook tables, plus builders for small
-// scenes. Layer 13 holds enemy characters.
+// scenes. Layer 13 holds the soldiers.
 class CombatScene : public ::testing::Test {
 protected:
-    static constexpr int kEnemyLayer = 13;
+    static constexpr int kSoldierLayer = 13;
 
     CombatScene() {
         engine::register_physics_types();
@@ -115,11 +115,11 @@ protected:
         return b;
     }
 
-    // A soldier standing at `position` (feet), 2 m capsule, on the enemy layer.
+    // A soldier standing at `position` (feet), 2 m capsule, on the soldier layer.
     TestSoldier& soldier(const std::string& name, glm::vec3 position, int faction = 2) {
         engine::GameObject& o = engine.create_object(name);
         o.transform().set_position(position);
-        o.set_layer(kEnemyLayer);
+        o.set_layer(kSoldierLayer);
         auto& capsule = o.add_component<engine::CapsuleCollider>();
         capsule.center = {0.0f, 1.0f, 0.0f};
         o.add_component<CharacterDamage>();
@@ -147,10 +147,10 @@ protected:
         return p;
     }
 
-    NPCRegistry& registry() {
+    SoldierRegistry& registry() {
         if (engine::GameObject* o = engine.find("NPC Manager"))
-            return *o->get_component<NPCRegistry>();
-        return engine.create_object("NPC Manager").add_component<NPCRegistry>();
+            return *o->get_component<SoldierRegistry>();
+        return engine.create_object("NPC Manager").add_component<SoldierRegistry>();
     }
 
     // A template made in code: one object entry of the scene-file format.

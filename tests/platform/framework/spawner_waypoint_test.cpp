@@ -2,7 +2,7 @@
 
 #include "combat_fixtures.hpp"
 #include "platform/engine/core/reflection.hpp"
-#include "platform/framework/npc_spawner.hpp"
+#include "platform/framework/soldier_spawner.hpp"
 #include "platform/framework/waypoint_group.hpp"
 
 namespace kw::framework::testing {
@@ -12,22 +12,22 @@ TEST_F(CombatScene, SpawnerKeepsUpToMaxSoldiersAliveAndMarksEachAsItsOwn) {
     engine::TypeRegistry::global().add<TestSoldier>("TestSoldier");
     engine::GameObject& point = engine.create_object("Point");
     point.transform().set_position({5, 0, 5});
-    auto& spawner = engine.create_object("Spawner").add_component<NPCSpawner>();
-    spawner.npc_prefabs = {
+    auto& spawner = engine.create_object("Spawner").add_component<SoldierSpawner>();
+    spawner.soldier_prefabs = {
         prefab("Soldier", {{"name", "Soldier"}, {"components", {{{"type", "TestSoldier"}}}}})};
     spawner.spawn_points = {&point};
-    spawner.max_npcs = 2;
+    spawner.max_soldiers = 2;
     spawner.spawn_interval = 1.0f;
     run_for(3.5f);
-    ASSERT_EQ(spawner.spawned_npcs.size(), 2u);
-    for (const auto& npc : spawner.spawned_npcs) {
-        auto* link = npc->get_component<TestSoldier>();
+    ASSERT_EQ(spawner.spawned_soldiers.size(), 2u);
+    for (const auto& soldier : spawner.spawned_soldiers) {
+        auto* link = soldier->get_component<TestSoldier>();
         EXPECT_TRUE(link->is_spawned());
         EXPECT_EQ(link->spawner(), &spawner);
-        EXPECT_EQ(npc->transform().position(), glm::vec3(5, 0, 5));
+        EXPECT_EQ(soldier->transform().position(), glm::vec3(5, 0, 5));
     }
-    engine::GameObject& first = *spawner.spawned_npcs.front();
-    spawner.remove_npc(first);
+    engine::GameObject& first = *spawner.spawned_soldiers.front();
+    spawner.remove_soldier(first);
     engine.destroy(first);
     EXPECT_EQ(spawner.alive_count(), 1);
     run_for(1.0f);

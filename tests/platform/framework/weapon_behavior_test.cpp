@@ -29,7 +29,7 @@ protected:
 TEST_F(WeaponTest, ShotPassesThroughCharactersInOrderAndStopsAtTheFirstSolidHit) {
     TestSoldier& near = soldier("Near", {0, 0.5f, 5});
     engine::GameObject& head = engine.create_object("Head", &near.game_object());
-    head.set_layer(kEnemyLayer);
+    head.set_layer(kSoldierLayer);
     head.set_tag("Head");
     head.transform().set_local_position({0, 1, 0});
     head.add_component<engine::SphereCollider>().radius = 0.3f;
@@ -51,8 +51,8 @@ TEST_F(WeaponTest, ShotPassesThroughCharactersInOrderAndStopsAtTheFirstSolidHit)
             EXPECT_EQ(d->hit_points, 100.0f);
         }
     };
-    weapon_hooks().enemy_body_hit = [&](WeaponBehavior&, CharacterDamage& d,
-                                        const engine::RaycastHit&) {
+    weapon_hooks().soldier_body_hit = [&](WeaponBehavior&, CharacterDamage& d,
+                                          const engine::RaycastHit&) {
         body_hits.push_back(d.game_object().name());
     };
     weapon->fire();

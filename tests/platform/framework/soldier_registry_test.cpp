@@ -13,13 +13,13 @@ protected:
     // The searcher stands at the origin; range 30 unless a case says otherwise.
     TestSoldier& searcher(int faction) {
         TestSoldier& s = soldier("Searcher", {0, 0, 0}, faction);
-        registry().register_npc(s);
+        registry().register_soldier(s);
         return s;
     }
     TestSoldier& other(const std::string& name, float z, int faction) {
         TestSoldier& s = soldier(name, {0, 0, z}, faction);
         s.eye = 0.6f;
-        registry().register_npc(s);
+        registry().register_soldier(s);
         return s;
     }
     FPSWalker& player_at(float z) {
@@ -112,8 +112,8 @@ TEST_F(ClosestTarget, FactionOneSearcherNeverGetsThePlayer) {
     run(1);
     EXPECT_EQ(search(s), nullptr);
     EXPECT_EQ(s.target_transform, nullptr);
-    TestSoldier& enemy = other("Enemy", 20, 2);
-    EXPECT_EQ(search(s), &enemy.transform());
+    TestSoldier& opponent = other("Enemy", 20, 2);
+    EXPECT_EQ(search(s), &opponent.transform());
 }
 
 TEST_F(ClosestTarget, NearestCandidateWinsOnlyWhenStrictlyNearer) {
@@ -129,10 +129,10 @@ TEST_F(ClosestTarget, NearestCandidateWinsOnlyWhenStrictlyNearer) {
 
 TEST_F(ClosestTarget, PlayerIsPreferredOnlyWhenStrictlyNearerThanTheBestSoldier) {
     TestSoldier& s = searcher(2);
-    TestSoldier& enemy = other("Enemy", -10, 1);
+    TestSoldier& opponent = other("Enemy", -10, 1);
     FPSWalker& walker = player_at(10);
     run(1);
-    EXPECT_EQ(search(s), &enemy.transform()) << "equal distance: the soldier";
+    EXPECT_EQ(search(s), &opponent.transform()) << "equal distance: the soldier";
     walker.transform().set_position({0, 0, 9});
     EXPECT_EQ(search(s), &walker.transform());
 }
@@ -151,11 +151,11 @@ TEST_F(ClosestTarget, SkipsItselfInactiveDestroyedAndOutOfRangeSoldiers) {
 
 TEST_F(CombatScene, RegisteringTwiceKeepsOneEntryAndUnregisteringRemovesIt) {
     TestSoldier& a = soldier("A", {0, 0, 0});
-    NPCRegistry& reg = registry();
-    reg.register_npc(a);
-    reg.register_npc(a);
-    EXPECT_EQ(reg.npcs.size(), 1u);
-    reg.unregister_npc(a);
+    SoldierRegistry& reg = registry();
+    reg.register_soldier(a);
+    reg.register_soldier(a);
+    EXPECT_EQ(reg.soldiers.size(), 1u);
+    reg.unregister_soldier(a);
     EXPECT_FALSE(reg.contains(a));
 }
 

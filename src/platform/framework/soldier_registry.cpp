@@ -1,4 +1,4 @@
-#include "platform/framework/npc_registry.hpp"
+#include "platform/framework/soldier_registry.hpp"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -23,44 +23,44 @@ bool factions_hostile(int searcher, int other) {
     }
 }
 
-void NPCRegistry::register_npc(SoldierLink& soldier) {
+void SoldierRegistry::register_soldier(SoldierLink& soldier) {
     if (!contains(soldier))
-        npcs.emplace_back(&soldier.component());
+        soldiers.emplace_back(&soldier.component());
 }
 
-void NPCRegistry::unregister_npc(SoldierLink& soldier) {
+void SoldierRegistry::unregister_soldier(SoldierLink& soldier) {
     engine::Component* target = &soldier.component();
-    std::erase_if(npcs, [target](const engine::Ref<engine::Component>& r) {
+    std::erase_if(soldiers, [target](const engine::Ref<engine::Component>& r) {
         return r.get() == nullptr || r.get() == target;
     });
 }
 
-bool NPCRegistry::contains(SoldierLink& soldier) const {
+bool SoldierRegistry::contains(SoldierLink& soldier) const {
     const engine::Component* target = &soldier.component();
-    return std::any_of(npcs.begin(), npcs.end(), [target](const engine::Ref<engine::Component>& r) {
-        return r.get() == target;
-    });
+    return std::any_of(
+        soldiers.begin(), soldiers.end(),
+        [target](const engine::Ref<engine::Component>& r) { return r.get() == target; });
 }
 
-SoldierLink* NPCRegistry::link_at(std::size_t index) {
-    engine::Component* c = npcs[index].get();
+SoldierLink* SoldierRegistry::link_at(std::size_t index) {
+    engine::Component* c = soldiers[index].get();
     if (c == nullptr)
         return nullptr;
-    if (links_.size() < npcs.size())
-        links_.resize(npcs.size());
+    if (links_.size() < soldiers.size())
+        links_.resize(soldiers.size());
     Link& memo = links_[index];
     if (memo.slot != c->slot() || memo.generation != c->generation())
         memo = {c->slot(), c->generation(), dynamic_cast<SoldierLink*>(c)};
     return memo.link;
 }
 
-NPCRegistry* NPCRegistry::find(const engine::Engine& engine) {
+SoldierRegistry* SoldierRegistry::find(const engine::Engine& engine) {
     engine::GameObject* manager = engine.find("NPC Manager");
-    return manager != nullptr ? manager->get_component<NPCRegistry>() : nullptr;
+    return manager != nullptr ? manager->get_component<SoldierRegistry>() : nullptr;
 }
 
-engine::Transform* NPCRegistry::find_closest_target(engine::GameObject& searcher, float range,
-                                                    int faction) {
+engine::Transform* SoldierRegistry::find_closest_target(engine::GameObject& searcher, float range,
+                                                        int faction) {
     auto* self = searcher.get_component<SoldierLink>();
     if (self == nullptr)
         return nullptr;
@@ -79,7 +79,7 @@ engine::Transform* NPCRegistry::find_closest_target(engine::GameObject& searcher
 
     SoldierLink* best = nullptr;
     float best_distance = range;
-    for (std::size_t i = 0; i < npcs.size(); ++i) {
+    for (std::size_t i = 0; i < soldiers.size(); ++i) {
         SoldierLink* other = link_at(i);
         // Friends first: most of a squad's list is its own side.
         if (other == nullptr || other == self || !factions_hostile(faction, other->faction()))

@@ -1,4 +1,4 @@
-#include "platform/framework/npc_attack.hpp"
+#include "platform/framework/soldier_weapon.hpp"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -14,7 +14,7 @@
 
 namespace kw::framework {
 
-void NPCAttack::fire() {
+void SoldierWeapon::fire() {
     const double now = engine().time().time;
     if (reloading_ || now < last_fire_ + fire_rate)
         return;
@@ -26,7 +26,7 @@ void NPCAttack::fire() {
     start_routine(burst(), "Burst");
 }
 
-engine::Routine NPCAttack::burst() {
+engine::Routine SoldierWeapon::burst() {
     for (int shot = 0; shot < std::max(1, burst_shots) && bullets_left > 0; ++shot) {
         if (shot > 0)
             co_await engine::wait_seconds(burst_interval);
@@ -40,7 +40,7 @@ engine::Routine NPCAttack::burst() {
         start_routine(reload(), "Reload");
 }
 
-engine::Routine NPCAttack::reload() {
+engine::Routine SoldierWeapon::reload() {
     if (reloading_)
         co_return;
     reloading_ = true;
@@ -50,7 +50,7 @@ engine::Routine NPCAttack::reload() {
     reloading_ = false;
 }
 
-void NPCAttack::shoot_once(SoldierLink& soldier) {
+void SoldierWeapon::shoot_once(SoldierLink& soldier) {
     --bullets_left;
     show_flash(*this, muzzle_flash, muzzle_flash_time);
     play_clip_once(*this, fire_sound);

@@ -19,15 +19,15 @@ class SoldierLink;
 
 // The list of living soldiers (scene type "NPCRegistry", on the object named "NPC Manager")
 // and the closest-target search that soldiers run while they watch or patrol.
-class NPCRegistry : public engine::Component {
+class SoldierRegistry : public engine::Component {
 public:
     // The soldiers' link components, in registration order. Destroyed ones read null.
-    std::vector<engine::Ref<engine::Component>> npcs;
+    std::vector<engine::Ref<engine::Component>> soldiers;
 
     // Appends the soldier once; registering it again changes nothing.
-    void register_npc(SoldierLink& soldier);
+    void register_soldier(SoldierLink& soldier);
     // Removes the soldier and any entries of destroyed soldiers.
-    void unregister_npc(SoldierLink& soldier);
+    void unregister_soldier(SoldierLink& soldier);
     bool contains(SoldierLink& soldier) const;
 
     // Points the searcher's SoldierLink at the nearest hostile within `range` metres
@@ -40,10 +40,10 @@ public:
     engine::Transform* find_closest_target(engine::GameObject& searcher, float range, int faction);
 
     // The registry on the active object named "NPC Manager", or nullptr.
-    static NPCRegistry* find(const engine::Engine& engine);
+    static SoldierRegistry* find(const engine::Engine& engine);
 
 private:
-    // The SoldierLink of an entry of npcs, remembered by the component's slot and generation:
+    // The SoldierLink of an entry of soldiers, remembered by the component's slot and generation:
     // every soldier searches the whole list once a second, and the cross-cast is most of it.
     struct Link {
         std::uint32_t slot = 0;

@@ -21,7 +21,7 @@ class SoldierLink;
 // points through FPSPlayer, a character with a CharacterDamage (on the hit object or a parent)
 // takes `damage` (not from the player), a rigid body an impulse. The clip empties shot by shot;
 // an empty clip reloads for reload_time (reserve is endless) and fire() does nothing meanwhile.
-class NPCAttack : public engine::Component {
+class SoldierWeapon : public engine::Component {
 public:
     int damage = 10;              // per bullet
     float fire_rate = 0.6f;       // seconds from one burst's start to the next, >= 0

@@ -1,4 +1,4 @@
-#include "platform/framework/npc_spawner.hpp"
+#include "platform/framework/soldier_spawner.hpp"
 
 #include <algorithm>
 
@@ -7,27 +7,27 @@
 
 namespace kw::framework {
 
-void NPCSpawner::start() {
+void SoldierSpawner::start() {
     if (spawn_on_start)
         start_routine(spawn_cycle(), "SpawnCycle");
 }
 
-engine::Routine NPCSpawner::spawn_cycle() {
+engine::Routine SoldierSpawner::spawn_cycle() {
     if (first_spawn_delay > 0.0f)
         co_await engine::wait_seconds(first_spawn_delay);
     for (;;) {
-        if (alive_count() < max_npcs)
-            spawn_npc();
+        if (alive_count() < max_soldiers)
+            spawn_soldier();
         co_await engine::wait_seconds(std::max(spawn_interval, 0.01f));
     }
 }
 
-engine::GameObject* NPCSpawner::spawn_npc() {
-    if (npc_prefabs.empty())
+engine::GameObject* SoldierSpawner::spawn_soldier() {
+    if (soldier_prefabs.empty())
         return nullptr;
     engine::Random& random = engine().random();
-    const engine::Prefab& prefab = npc_prefabs[static_cast<std::size_t>(
-        random.range(0, static_cast<int>(npc_prefabs.size())))];
+    const engine::Prefab& prefab = soldier_prefabs[static_cast<std::size_t>(
+        random.range(0, static_cast<int>(soldier_prefabs.size())))];
     const engine::Transform* point = &transform();
     std::vector<engine::GameObject*> points;
     for (const auto& p : spawn_points) {
@@ -37,25 +37,25 @@ engine::GameObject* NPCSpawner::spawn_npc() {
     if (!points.empty())
         point = &points[static_cast<std::size_t>(random.range(0, static_cast<int>(points.size())))]
                      ->transform();
-    engine::GameObject& npc = engine().spawn(prefab, point->position(), point->rotation());
-    if (auto* link = npc.get_component<SoldierLink>()) {
+    engine::GameObject& soldier = engine().spawn(prefab, point->position(), point->rotation());
+    if (auto* link = soldier.get_component<SoldierLink>()) {
         link->set_spawned(true);
         link->set_spawner(this);
     }
-    std::erase_if(spawned_npcs, [](const engine::Ref<engine::GameObject>& r) { return !r; });
-    spawned_npcs.emplace_back(&npc);
-    return &npc;
+    std::erase_if(spawned_soldiers, [](const engine::Ref<engine::GameObject>& r) { return !r; });
+    spawned_soldiers.emplace_back(&soldier);
+    return &soldier;
 }
 
-void NPCSpawner::remove_npc(engine::GameObject& npc) {
-    std::erase_if(spawned_npcs, [&npc](const engine::Ref<engine::GameObject>& r) {
-        return !r || r.get() == &npc;
+void SoldierSpawner::remove_soldier(engine::GameObject& soldier) {
+    std::erase_if(spawned_soldiers, [&soldier](const engine::Ref<engine::GameObject>& r) {
+        return !r || r.get() == &soldier;
     });
 }
 
-int NPCSpawner::alive_count() const {
+int SoldierSpawner::alive_count() const {
     return static_cast<int>(std::count_if(
-        spawned_npcs.begin(), spawned_npcs.end(),
+        spawned_soldiers.begin(), spawned_soldiers.end(),
         [](const engine::Ref<engine::GameObject>& r) { return r && !r->is_destroying(); }));
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat_fixtures.hpp"
-#include "platform/framework/npc_attack.hpp"
+#include "platform/framework/soldier_weapon.hpp"
 
 namespace kw::framework::testing {
 namespace {
@@ -13,7 +13,7 @@ protected:
         shooter = &soldier("Shooter", {0, 0, 0});
         shooter->eye = 1.5f;  // inside its own capsule: the cast reports it first
         shooter->last_visible = {0, 1.5f, 10};
-        gun = &shooter->game_object().add_component<NPCAttack>();
+        gun = &shooter->game_object().add_component<framework::SoldierWeapon>();
         gun->spread = 0.0f;
         gun->damage = 10;
         gun->burst_shots = 3;
@@ -24,7 +24,7 @@ protected:
 
     FPSPlayer* target = nullptr;
     TestSoldier* shooter = nullptr;
-    NPCAttack* gun = nullptr;
+    framework::SoldierWeapon* gun = nullptr;
 };
 
 TEST_F(SoldierWeapon, BurstDamagesThePlayerAndCallsWithinTheFireRateDoNothing) {
@@ -72,19 +72,19 @@ TEST_F(SoldierWeapon, WallBetweenStopsTheBullet) {
 
 TEST_F(SoldierWeapon, TargetSoldierTakesDamageNotFromThePlayer) {
     target->game_object().set_active(false);
-    TestSoldier& enemy = soldier("Enemy", {0, 0, 8}, 1);
-    shooter->target_link = &enemy;
+    TestSoldier& opponent = soldier("Enemy", {0, 0, 8}, 1);
+    shooter->target_link = &opponent;
     shooter->last_visible = {0, 1.0f, 8};
     run(1);
     gun->burst_shots = 1;
     gun->damage = 80;
     gun->fire();
-    EXPECT_EQ(damage_of(enemy).hit_points, 20.0f);
+    EXPECT_EQ(damage_of(opponent).hit_points, 20.0f);
     gun->fire_rate = 0.0f;
     run(1);
     gun->fire();
-    EXPECT_TRUE(enemy.damaged);
-    EXPECT_FALSE(enemy.player_attacked);
+    EXPECT_TRUE(opponent.damaged);
+    EXPECT_FALSE(opponent.player_attacked);
 }
 
 }  // namespace
