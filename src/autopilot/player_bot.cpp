@@ -60,6 +60,15 @@ constexpr double kGlanceEvery = 0.25;
 // Hurt below this share of the health bar: use a kit.
 constexpr float kHurt = 0.4f;
 
+struct Gun {
+    bool scoped = false;
+    bool empty = false;  // nothing in the clip
+    bool dry = false;    // nothing in the clip nor in reserve
+    bool reloading = false;
+    bool ready = false;     // the bolt is back since the last shot
+    float zoom_fov = 0.0f;  // degrees when zoomed
+};
+
 float degrees_per_unit(const engine::GameObject& body, const Eye& eye) {
     const auto* look = body.get_component<framework::MouseLook>();
     const auto* sights = body.get_component<framework::Ironsights>();
@@ -124,16 +133,25 @@ bool PlayerBot::press_panels(engine::Engine& engine, const Screen& screen) {
     return false;
 }
 
-void PlayerBot::play(engine::Engine& engine, const Screen& screen, engine::GameObject& body) {
-    engine::Input& input = engine.input();
-    const auto eye = eye_of(engine);
-    if (!eye)
-        return;
+// Valid for this frame only.
+struct PlayerBot::Moment {
+    engine::GameObject& body;
+    const framework::FPSPlayer& player;
+    const framework::WeaponBehavior* weapon;  // in hand, or nullptr
+    Eye eye;
+    double now;  // game seconds
+    float dt;    // real seconds of this frame
+    float degrees_per_unit;
+    Gun gun;
+};
+
+PlayerBot::Moment PlayerBot::moment(engine::Engine& engine, engine::GameObject& body,
+                                    const Eye& eye) const {
     const double now = engine.time().time;
     const float dt =
         engine.time().unscaled_delta_time > 0.0f ? engine.time().unscaled_delta_time : 1.0f / 60.0f;
-    auto* player = body.get_component<framework::FPSPlayer>();
-    const framework::WeaponBehavior* weapon = player->current_weapon.get();
+    const auto& player = *body.get_component<framework::FPSPlayer>();
+    const framework::WeaponBehavior* weapon = player.current_weapon.get();
     Gun gun;
     if (weapon != nullptr) {
         gun.scoped = weapon->can_zoom && weapon->zoom_fov <= kScopeFov;
@@ -143,132 +161,158 @@ void PlayerBot::play(engine::Engine& engine, const Screen& screen, engine::GameO
         gun.ready = now - last_shot_ >= weapon->fire_rate + 0.05;
         gun.zoom_fov = weapon->current_zoom_fov();
     }
-    // The scoped rifle ran dry, or a round of the weapons shows none: the other gun will do.
-    if ((gun.scoped && gun.dry) || switches_ >= kMostSwitches)
-        skip_scope_ = true;
+    return {body, player, weapon, eye, now, dt, degrees_per_unit(body, eye), gun};
+}
 
+void PlayerBot::play(engine::Engine& engine, const Screen& screen, engine::GameObject& body) {
+    const auto eye = eye_of(engine);
+    if (!eye)
+        return;
+    const Moment m = moment(engine, body, *eye);
     use_medic_kit(engine, screen);
+    if (ready_gun(engine, m))
+        return;
+    const auto seen =
+        visible_soldiers(engine, m.eye, &body, m.player.zoomed ? kScopeRange : kEyeRange);
+    if (const Sighting* pick = choose_target(seen, m.eye)) {
+        engage(engine, m, *pick);
+        return;
+    }
+    if (recall_last_sighting(engine, m))
+        return;
+    stand_down(engine, m);
+    if (!walk_on(engine, m))
+        look_around(engine, m);
+}
 
+bool PlayerBot::ready_gun(engine::Engine& engine, const Moment& m) {
+    engine::Input& input = engine.input();
+    // The scoped rifle ran dry, or a round of the weapons shows none: the other gun will do.
+    if ((m.gun.scoped && m.gun.dry) || switches_ >= kMostSwitches)
+        skip_scope_ = true;
     // The right gun in hand: a scope while it has rounds, else anything that still fires.
     const bool settled = engine.time().time_since_level_load() >= kSettle;
-    const bool wrong_gun = weapon == nullptr || gun.dry || (!gun.scoped && !skip_scope_);
-    if (settled && wrong_gun && now - last_switch_ >= kSwitchEvery) {
+    const bool wrong_gun = m.weapon == nullptr || m.gun.dry || (!m.gun.scoped && !skip_scope_);
+    if (settled && wrong_gun && m.now - last_switch_ >= kSwitchEvery) {
         controls_.hold(input, MouseButton::Right, false);
         controls_.tap(input, Key::Tab);
-        last_switch_ = now;
+        last_switch_ = m.now;
         ++switches_;
-        return;
+        return true;
     }
-    if (gun.empty && !gun.reloading && !gun.dry && now - last_reload_ >= 1.0) {
+    if (m.gun.empty && !m.gun.reloading && !m.gun.dry && m.now - last_reload_ >= 1.0) {
         controls_.hold(input, MouseButton::Right, false);
         controls_.tap(input, Key::R);
-        last_reload_ = now;
-        return;
+        last_reload_ = m.now;
+        return true;
     }
+    return false;
+}
 
-    const float per_unit = degrees_per_unit(body, *eye);
-    const auto seen =
-        visible_soldiers(engine, *eye, &body, player->zoomed ? kScopeRange : kEyeRange);
-    // Keep the soldier already in the sights; else the one the least turn away.
-    const Sighting* pick = nullptr;
+const Sighting* PlayerBot::choose_target(const std::vector<Sighting>& seen, const Eye& eye) {
     for (const Sighting& s : seen) {
-        if (target_ && s.soldier.get() == target_.get()) {
+        if (target_ && s.soldier.get() == target_.get())
+            return &s;
+    }
+    const Sighting* pick = nullptr;
+    float best = 1e9f;
+    for (const Sighting& s : seen) {
+        const float cost =
+            engine::angle_between(eye.forward, s.point - eye.position) + s.distance * 0.05f;
+        if (cost < best) {
+            best = cost;
             pick = &s;
-            break;
         }
     }
-    if (pick == nullptr) {
-        float best = 1e9f;
-        for (const Sighting& s : seen) {
-            const float cost =
-                engine::angle_between(eye->forward, s.point - eye->position) + s.distance * 0.05f;
-            if (cost < best) {
-                best = cost;
-                pick = &s;
-            }
-        }
-        target_ = pick != nullptr ? pick->soldier : engine::Ref<engine::GameObject>();
+    target_ = pick != nullptr ? pick->soldier : engine::Ref<engine::GameObject>();
+    steady_frames_ = 0;
+    last_bearing_.reset();
+    return pick;
+}
+
+void PlayerBot::engage(engine::Engine& engine, const Moment& m, const Sighting& target) {
+    engine::Input& input = engine.input();
+    if (mode_ == Mode::Walk)
+        controls_.hold(input, Key::W, false);
+    mode_ = Mode::Engage;
+    last_seen_ = target.point;
+    last_seen_time_ = m.now;
+    swept_ = 0.0f;
+    nothing_since_ = m.now;
+    const glm::vec3 to = target.point - m.eye.position;
+    const float error = engine::angle_between(m.eye.forward, to);
+    const bool zoomed = m.player.zoomed && m.eye.vertical_fov <= m.gun.zoom_fov + 0.5f;
+    controls_.hold(input, MouseButton::Right,
+                   m.gun.scoped && !m.gun.reloading && error < kZoomWithin);
+    const Angles bearing = angles_of(to);
+    const Angles drift = last_bearing_ ? turn_between(*last_bearing_, bearing) : Angles{};
+    last_bearing_ = bearing;
+    turn_toward(engine, m.eye.forward, bearing, m.dt, m.degrees_per_unit,
+                m.player.zoomed ? kScopeTurn : kHipTurn, drift);
+    const float radius = target.head ? kHeadRadius : kChestRadius;
+    const float tolerance =
+        glm::degrees(std::atan(radius / std::max(target.distance, 1.0f))) * kAimShare;
+    steady_frames_ = error < tolerance ? steady_frames_ + 1 : 0;
+    if ((zoomed || !m.gun.scoped) && steady_frames_ >= kSteadyFrames && !m.gun.empty &&
+        !m.gun.reloading && m.gun.ready) {
+        controls_.click(input, MouseButton::Left);
+        last_shot_ = m.now;
         steady_frames_ = 0;
-        last_bearing_.reset();
     }
+}
 
-    if (pick != nullptr) {
-        if (mode_ == Mode::Walk)
-            controls_.hold(input, Key::W, false);
-        mode_ = Mode::Engage;
-        last_seen_ = pick->point;
-        last_seen_time_ = now;
-        swept_ = 0.0f;
-        nothing_since_ = now;
-        const glm::vec3 to = pick->point - eye->position;
-        const float error = engine::angle_between(eye->forward, to);
-        const bool zoomed = player->zoomed && eye->vertical_fov <= gun.zoom_fov + 0.5f;
-        controls_.hold(input, MouseButton::Right,
-                       gun.scoped && !gun.reloading && error < kZoomWithin);
-        const Angles bearing = angles_of(to);
-        const Angles drift = last_bearing_ ? turn_between(*last_bearing_, bearing) : Angles{};
-        last_bearing_ = bearing;
-        turn_toward(engine, eye->forward, bearing, dt, per_unit,
-                    player->zoomed ? kScopeTurn : kHipTurn, drift);
-        const float radius = pick->head ? kHeadRadius : kChestRadius;
-        const float tolerance =
-            glm::degrees(std::atan(radius / std::max(pick->distance, 1.0f))) * kAimShare;
-        steady_frames_ = error < tolerance ? steady_frames_ + 1 : 0;
-        if ((zoomed || !gun.scoped) && steady_frames_ >= kSteadyFrames && !gun.empty &&
-            !gun.reloading && gun.ready) {
-            controls_.click(input, MouseButton::Left);
-            last_shot_ = now;
-            steady_frames_ = 0;
-        }
-        return;
-    }
-
-    // Lost from sight: look where he was for a moment, unless he fell.
+bool PlayerBot::recall_last_sighting(engine::Engine& engine, const Moment& m) {
     last_bearing_.reset();
     const bool fallen = !target_ || target_->is_destroying() ||
                         !(target_->compare_tag("Guard") || target_->compare_tag("Killed"));
-    if (!fallen && now - last_seen_time_ < kRemember) {
-        turn_toward(engine, eye->forward, angles_of(last_seen_ - eye->position), dt, per_unit,
-                    player->zoomed ? kScopeTurn : kHipTurn);
-        return;
-    }
+    if (fallen || m.now - last_seen_time_ >= kRemember)
+        return false;
+    turn_toward(engine, m.eye.forward, angles_of(last_seen_ - m.eye.position), m.dt,
+                m.degrees_per_unit, m.player.zoomed ? kScopeTurn : kHipTurn);
+    return true;
+}
+
+void PlayerBot::stand_down(engine::Engine& engine, const Moment& m) {
+    engine::Input& input = engine.input();
     controls_.hold(input, MouseButton::Right, false);
     if (mode_ == Mode::Engage) {
         mode_ = Mode::Look;
-        nothing_since_ = now;
+        nothing_since_ = m.now;
         swept_ = 0.0f;
     }
     // A quiet moment is the time to fill the clip.
+    const framework::WeaponBehavior* weapon = m.weapon;
     if (weapon != nullptr && weapon->bullets_left < weapon->bullets_per_clip / 2 &&
-        weapon->ammo > 0 && !gun.reloading && now - last_reload_ >= 3.0) {
+        weapon->ammo > 0 && !m.gun.reloading && m.now - last_reload_ >= 3.0) {
         controls_.tap(input, Key::R);
-        last_reload_ = now;
+        last_reload_ = m.now;
     }
-    if (mode_ == Mode::Walk) {
-        walk(engine, body, dt, per_unit, eye->forward);
-        return;
-    }
-    if (swept_ >= 360.0f && now - nothing_since_ >= kWalkAfter) {
-        if (const auto next = next_vantage(engine, body, visited_, random_)) {
-            visited_.push_back(body.transform().position());
-            destination_ = *next;
-            mode_ = Mode::Walk;
-            walk_started_ = now;
-            progress_time_ = now;
-            best_distance_ = 1e9f;
-            walk(engine, body, dt, per_unit, eye->forward);
-            return;
-        }
-        swept_ = 0.0f;
-        nothing_since_ = now;
-    }
-    look_around(engine, dt, per_unit, eye->forward);
 }
 
-void PlayerBot::look_around(engine::Engine& engine, float dt, float degrees_per_unit,
-                            glm::vec3 forward) {
-    const Angles now = angles_of(forward);
-    const float step = kSweepTurn * dt;
+bool PlayerBot::walk_on(engine::Engine& engine, const Moment& m) {
+    if (mode_ != Mode::Walk) {
+        if (swept_ < 360.0f || m.now - nothing_since_ < kWalkAfter)
+            return false;
+        const auto next = next_vantage(engine, m.body, visited_, random_);
+        if (!next) {
+            swept_ = 0.0f;
+            nothing_since_ = m.now;
+            return false;
+        }
+        visited_.push_back(m.body.transform().position());
+        destination_ = *next;
+        mode_ = Mode::Walk;
+        walk_started_ = m.now;
+        progress_time_ = m.now;
+        best_distance_ = 1e9f;
+    }
+    walk(engine, m);
+    return true;
+}
+
+void PlayerBot::look_around(engine::Engine& engine, const Moment& m) {
+    const Angles now = angles_of(m.eye.forward);
+    const float step = kSweepTurn * m.dt;
     const float before = swept_;
     swept_ += step;
     // Each full turn looks at another height: the streets, the roofs across, farther down.
@@ -278,32 +322,30 @@ void PlayerBot::look_around(engine::Engine& engine, float dt, float degrees_per_
     }
     const Angles wanted{now.yaw + step, sweep_pitch_};
     const Angles turn = turn_between(now, wanted);
-    engine.input().add_mouse_motion(turn.yaw / degrees_per_unit,
-                                    std::clamp(turn.pitch, -step, step) / degrees_per_unit);
+    engine.input().add_mouse_motion(turn.yaw / m.degrees_per_unit,
+                                    std::clamp(turn.pitch, -step, step) / m.degrees_per_unit);
 }
 
-void PlayerBot::walk(engine::Engine& engine, engine::GameObject& body, float dt,
-                     float degrees_per_unit, glm::vec3 forward) {
+void PlayerBot::walk(engine::Engine& engine, const Moment& m) {
     engine::Input& input = engine.input();
-    const double now = engine.time().time;
-    glm::vec3 to = destination_ - body.transform().position();
+    glm::vec3 to = destination_ - m.body.transform().position();
     to.y = 0.0f;
     const float distance = glm::length(to);
     if (distance + 0.2f < best_distance_) {
         best_distance_ = distance;
-        progress_time_ = now;
+        progress_time_ = m.now;
     }
-    if (distance < kArrived || now - walk_started_ > kWalkFor ||
-        now - progress_time_ > kStuckAfter) {
+    if (distance < kArrived || m.now - walk_started_ > kWalkFor ||
+        m.now - progress_time_ > kStuckAfter) {
         controls_.hold(input, Key::W, false);
         mode_ = Mode::Look;
         swept_ = 0.0f;
-        nothing_since_ = now;
+        nothing_since_ = m.now;
         return;
     }
     const Angles wanted{angles_of(to).yaw, -6.0f};
-    const Angles turn = turn_between(angles_of(forward), wanted);
-    turn_toward(engine, forward, wanted, dt, degrees_per_unit, kHipTurn);
+    const Angles turn = turn_between(angles_of(m.eye.forward), wanted);
+    turn_toward(engine, m.eye.forward, wanted, m.dt, m.degrees_per_unit, kHipTurn);
     controls_.hold(input, Key::W, std::abs(turn.yaw) < 20.0f);
 }
 

@@ -19,6 +19,8 @@ class GameObject;
 namespace kw::autopilot {
 
 class Screen;
+struct Eye;
+struct Sighting;
 
 // Plays a mission as a person at the keyboard and mouse would, through the input snapshot
 // only. It reads what a player reads: the picture (soldiers in view and not behind walls, the
@@ -41,20 +43,33 @@ public:
 private:
     enum class Mode { Look, Engage, Walk };
 
-    struct Gun {
-        bool scoped = false;
-        bool empty = false;  // nothing in the clip
-        bool dry = false;    // nothing in the clip nor in reserve
-        bool reloading = false;
-        bool ready = false;     // the bolt is back since the last shot
-        float zoom_fov = 0.0f;  // degrees when zoomed
-    };
+    // What a frame of play reads before it decides: clocks, eye, player and gun.
+    struct Moment;
 
     bool press_panels(engine::Engine& engine, const Screen& screen);
+    Moment moment(engine::Engine& engine, engine::GameObject& body, const Eye& eye) const;
+    // One frame of play: the medic kit, the gun, then one mode: engage the soldier in view,
+    // recall where the lost one was last seen, or walk on / look around when nothing shows.
     void play(engine::Engine& engine, const Screen& screen, engine::GameObject& body);
-    void look_around(engine::Engine& engine, float dt, float degrees_per_unit, glm::vec3 forward);
-    void walk(engine::Engine& engine, engine::GameObject& body, float dt, float degrees_per_unit,
-              glm::vec3 forward);
+    // Switches to the right gun or reloads an empty clip; true when that is this frame's move.
+    bool ready_gun(engine::Engine& engine, const Moment& m);
+    // The soldier already targeted while still in view, else the one the least turn away
+    // (the target then changes); nullptr when none is in view.
+    const Sighting* choose_target(const std::vector<Sighting>& seen, const Eye& eye);
+    // Turns onto the target, zooms when close, fires once the crosshair rests on it.
+    void engage(engine::Engine& engine, const Moment& m, const Sighting& target);
+    // Turns toward where the lost target was last seen, for a while unless he fell; false
+    // when that is over.
+    bool recall_last_sighting(engine::Engine& engine, const Moment& m);
+    // Nothing in sight: lowers the scope, ends an engagement, fills a half-empty clip.
+    void stand_down(engine::Engine& engine, const Moment& m);
+    // Walks toward the destination, or sets out for the next vantage point after a quiet full
+    // turn; false when not walking.
+    bool walk_on(engine::Engine& engine, const Moment& m);
+    // Turns steadily, a new height at each full turn.
+    void look_around(engine::Engine& engine, const Moment& m);
+    // One step of the walk; back to looking around on arrival, when stuck or after a while.
+    void walk(engine::Engine& engine, const Moment& m);
     void use_medic_kit(engine::Engine& engine, const Screen& screen);
     void turn_toward(engine::Engine& engine, glm::vec3 forward, Angles wanted, float dt,
                      float degrees_per_unit, float max_speed, Angles drift = {});
