@@ -91,7 +91,7 @@ void AI::on_enable() {
         configure_clips();
     }
 
-    find_player_rig();
+    take_player_rig();
 
     NPCAttackComponent = get_component<framework::SoldierWeapon>();
     agent = get_component<engine::NavMeshAgent>();
@@ -135,8 +135,9 @@ void AI::configure_clips() {
     anim->stop();
 }
 
-void AI::find_player_rig() {
-    // Taken once, at enable: a soldier enabled before the rig keeps its scene values.
+void AI::take_player_rig() {
+    // The body, walker and weapon inventory from the rig view's link, taken once, at enable: a
+    // soldier enabled before the rig keeps its scene values.
     const framework::PlayerRigLink* link = framework::player_rig(engine()).link();
     if (link == nullptr)
         return;

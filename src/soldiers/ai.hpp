@@ -193,7 +193,7 @@ protected:
 private:
     void show_idle();
     void configure_clips();
-    void find_player_rig();
+    void take_player_rig();
     framework::WeaponInventory* player_weapons() const;
     bool place_on_mesh();
     void hand_over();
