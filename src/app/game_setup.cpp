@@ -1,24 +1,19 @@
 #include "app/game_setup.hpp"
 
 #include <ctime>
+#include <vector>
 
 #include "app/demo_components.hpp"
 #include "menu/menu_types.hpp"
 #include "mission/combat_hooks.hpp"
 #include "mission/mission_types.hpp"
-#include "platform/engine/animation/animation_system.hpp"
-#include "platform/engine/animation/animation_types.hpp"
-#include "platform/engine/audio/audio_system.hpp"
-#include "platform/engine/audio/audio_types.hpp"
-#include "platform/engine/navigation/navigation_registration.hpp"
-#include "platform/engine/navigation/navigation_system.hpp"
-#include "platform/engine/physics/physics_registration.hpp"
-#include "platform/engine/physics/physics_system.hpp"
-#include "platform/engine/render/render_system.hpp"
-#include "platform/engine/render/render_types.hpp"
-#include "platform/engine/store/store_system.hpp"
-#include "platform/engine/ui/ui_system.hpp"
-#include "platform/engine/ui/ui_types.hpp"
+#include "platform/engine/animation/animation_module.hpp"
+#include "platform/engine/audio/audio_module.hpp"
+#include "platform/engine/navigation/navigation_module.hpp"
+#include "platform/engine/physics/physics_module.hpp"
+#include "platform/engine/render/render_module.hpp"
+#include "platform/engine/store/store_module.hpp"
+#include "platform/engine/ui/ui_module.hpp"
 #include "platform/framework/framework_types.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/sdk/games_service.hpp"
@@ -46,6 +41,13 @@ std::chrono::system_clock::time_point local_noon(std::chrono::sys_days day) {
     return std::chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
+// The engine's subsystems. Their systems run in this order in the frame: physics before
+// navigation, since the mesh is built from the colliders physics has placed.
+std::vector<engine::Module> engine_modules() {
+    return {engine::physics_module(), engine::navigation_module(), engine::animation_module(),
+            engine::audio_module(),   engine::ui_module(),         engine::render_module()};
+}
+
 }  // namespace
 
 std::filesystem::path asset_dir() {
@@ -61,12 +63,8 @@ std::filesystem::path asset_dir() {
 }
 
 void register_all_types() {
-    engine::register_physics_types();
-    engine::register_navigation_types();
-    engine::register_animation_types();
-    engine::register_audio_types();
-    engine::register_ui_types();
-    engine::register_render_types();
+    for (const engine::Module& module : engine_modules())
+        module.register_types();
     framework::register_framework_types();
     services::register_services_types();
     player::register_player_types();
@@ -77,13 +75,8 @@ void register_all_types() {
 }
 
 void add_engine_systems(engine::Engine& e) {
-    // Physics before navigation: the mesh is built from the colliders physics has placed.
-    e.add_system(std::make_unique<engine::PhysicsSystem>());
-    e.add_system(std::make_unique<engine::NavigationSystem>(e));
-    e.add_system(std::make_unique<engine::AnimationSystem>());
-    e.add_system(std::make_unique<engine::AudioSystem>(e));
-    e.add_system(std::make_unique<engine::UiSystem>(e));
-    e.add_system(std::make_unique<engine::RenderSystem>(e));
+    for (const engine::Module& module : engine_modules())
+        module.add_systems(e);
     e.add_system(std::make_unique<framework::PlayerRig>(e));
 }
 
@@ -94,7 +87,7 @@ std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::files
     register_all_types();
     mission::install_combat_hooks();
     auto e = std::make_unique<engine::Engine>(engine::EngineConfig{asset_dir(), seed});
-    e->add_system(std::make_unique<engine::StoreSystem>(save, engine::StoreSystem::Owner::game));
+    engine::store_module(save, engine::StoreSystem::Owner::game).add_systems(*e);
     e->set_data_dir(save.parent_path());
     add_engine_systems(*e);
     e->add_system(std::make_unique<sdk::GamesService>(save.parent_path() / "games_service.json",

@@ -12,7 +12,7 @@
 #include "mission_scene.hpp"
 #include "platform/engine/physics/character_controller.hpp"
 #include "platform/engine/physics/collider.hpp"
-#include "platform/engine/physics/physics_registration.hpp"
+#include "platform/engine/physics/physics_module.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/ui/slider.hpp"
 #include "platform/framework/character_damage.hpp"
@@ -38,8 +38,8 @@ protected:
 
     CombatScene() {
         state::reset_flags();
-        engine::register_physics_types();
-        engine::register_ui_types();
+        engine::physics_module().register_types();
+        engine::ui_module().register_types();
         framework::register_framework_types();
         soldiers::register_soldier_types();
         register_mission_types();

@@ -9,17 +9,17 @@
 #include "mission/game_manager.hpp"
 #include "mission/kill_target.hpp"
 #include "mission/mission_types.hpp"
+#include "platform/engine/audio/audio_module.hpp"
 #include "platform/engine/audio/audio_system.hpp"
-#include "platform/engine/audio/audio_types.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/render/render_module.hpp"
 #include "platform/engine/render/render_system.hpp"
-#include "platform/engine/render/render_types.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/button.hpp"
 #include "platform/engine/ui/graphic.hpp"
+#include "platform/engine/ui/ui_module.hpp"
 #include "platform/engine/ui/ui_system.hpp"
-#include "platform/engine/ui/ui_types.hpp"
 #include "platform/framework/framework_types.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/sdk/games_service.hpp"
@@ -56,9 +56,9 @@ protected:
 
     MissionScene() {
         state::reset_flags();
-        engine::register_ui_types();
-        engine::register_render_types();
-        engine::register_audio_types();
+        engine::ui_module().register_types();
+        engine::render_module().register_types();
+        engine::audio_module().register_types();
         framework::register_framework_types();
         services::register_services_types();
         register_mission_types();

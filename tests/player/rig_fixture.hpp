@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "platform/engine/animation/animation.hpp"
+#include "platform/engine/animation/animation_module.hpp"
 #include "platform/engine/animation/animation_system.hpp"
-#include "platform/engine/animation/animation_types.hpp"
+#include "platform/engine/audio/audio_module.hpp"
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/audio/audio_system.hpp"
-#include "platform/engine/audio/audio_types.hpp"
 #include "platform/engine/core/engine.hpp"
-#include "platform/engine/physics/physics_registration.hpp"
+#include "platform/engine/physics/physics_module.hpp"
 #include "platform/engine/physics/physics_system.hpp"
+#include "platform/engine/render/render_module.hpp"
 #include "platform/engine/render/render_system.hpp"
-#include "platform/engine/render/render_types.hpp"
-#include "platform/engine/ui/ui_types.hpp"
+#include "platform/engine/ui/ui_module.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/framework_types.hpp"
@@ -36,11 +36,11 @@ inline std::string player_fixture(const std::string& name) {
 }
 
 inline void register_all_types() {
-    engine::register_animation_types();
-    engine::register_audio_types();
-    engine::register_physics_types();
-    engine::register_render_types();
-    engine::register_ui_types();
+    engine::animation_module().register_types();
+    engine::audio_module().register_types();
+    engine::physics_module().register_types();
+    engine::render_module().register_types();
+    engine::ui_module().register_types();
     framework::register_framework_types();
     register_player_types();
 }

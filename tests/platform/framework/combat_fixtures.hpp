@@ -9,7 +9,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/navigation/nav_mesh_agent.hpp"
 #include "platform/engine/physics/collider.hpp"
-#include "platform/engine/physics/physics_registration.hpp"
+#include "platform/engine/physics/physics_module.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/framework/character_damage.hpp"
@@ -83,7 +83,7 @@ protected:
     static constexpr int kSoldierLayer = 13;
 
     CombatScene() {
-        engine::register_physics_types();
+        engine::physics_module().register_types();
         register_combat_side_types();
         register_player_side_types();
         physics = &engine.add_system(std::make_unique<engine::PhysicsSystem>());

@@ -10,7 +10,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/physics/character_controller.hpp"
 #include "platform/engine/physics/collider.hpp"
-#include "platform/engine/physics/physics_registration.hpp"
+#include "platform/engine/physics/physics_module.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/engine/render/camera.hpp"
@@ -86,7 +86,7 @@ protected:
     static constexpr float kRadius = 0.4f;
 
     PlayerScene() {
-        engine::register_physics_types();
+        engine::physics_module().register_types();
         register_player_side_types();
         player_hooks() = {};
         physics = &engine.add_system(std::make_unique<engine::PhysicsSystem>());

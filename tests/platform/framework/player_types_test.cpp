@@ -4,7 +4,7 @@
 
 #include "framework_fixtures.hpp"
 #include "platform/engine/core/scene_error.hpp"
-#include "platform/engine/render/render_types.hpp"
+#include "platform/engine/render/render_module.hpp"
 #include "platform/framework/bob.hpp"
 #include "platform/framework/ironsights.hpp"
 #include "platform/framework/mouse_look.hpp"
@@ -14,7 +14,7 @@ namespace kw::framework::test {
 namespace {
 
 TEST_F(PlayerScene, APlayerRigSceneFileBuildsWithItsFieldsAndReferences) {
-    engine::register_render_types();
+    engine::render_module().register_types();
     engine.load_scene_now(std::string(KESTREL_FIXTURE_DIR) + "/framework/player_rig.json");
     engine::GameObject* rig = engine.find("FPS Player");
     ASSERT_NE(rig, nullptr);

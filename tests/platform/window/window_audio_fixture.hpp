@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/audio/audio_module.hpp"
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/audio/audio_system.hpp"
-#include "platform/engine/audio/audio_types.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/render/camera.hpp"
 
@@ -47,7 +47,7 @@ inline void write_wav(const std::filesystem::path& path, float seconds, float va
 class ListenerScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::register_audio_types();
+        engine::audio_module().register_types();
         // One folder per test: tests run in parallel and rewrite their files.
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         assets = std::filesystem::path(KESTREL_TEST_BINARY_DIR) / "window_audio_assets" /

@@ -162,4 +162,11 @@ void Animation::leave_system() {
         system->remove(*this);
 }
 
+void Animation::register_type(TypeRegistry& types) {
+    types.add<Animation>("Animation")
+        .field("clips", &Animation::clips)
+        .field("play_automatically", &Animation::play_automatically)
+        .field("default_clip", &Animation::default_clip);
+}
+
 }  // namespace kw::engine

@@ -48,6 +48,9 @@ public:
     // fields. Called by the AnimationSystem.
     void advance(float dt);
 
+    // Registers the scene type "Animation": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
+
 protected:
     void awake() override;
     void on_enable() override;

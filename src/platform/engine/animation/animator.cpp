@@ -4,6 +4,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/reflection.hpp"
 
 namespace kw::engine {
 
@@ -81,6 +82,12 @@ void Animator::on_destroy() {
 void Animator::leave_system() {
     if (auto* system = engine().system<AnimationSystem>())
         system->remove(*this);
+}
+
+void Animator::register_type(TypeRegistry& types) {
+    types.add<Animator>("Animator")
+        .field("states", &Animator::states)
+        .field("transitions", &Animator::transitions);
 }
 
 }  // namespace kw::engine

@@ -40,6 +40,9 @@ public:
     // Called by the AnimationSystem.
     void advance(float dt);
 
+    // Registers the scene type "Animator": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
+
 protected:
     void awake() override;
     void on_enable() override;

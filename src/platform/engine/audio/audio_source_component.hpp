@@ -24,6 +24,9 @@ public:
     // The object's world position.
     std::optional<glm::vec3> world_position() const override;
 
+    // Registers the scene type "AudioSource": its fields and methods by their scene names.
+    static void register_type(TypeRegistry& types);
+
 protected:
     void on_enable() override;
     void on_disable() override;

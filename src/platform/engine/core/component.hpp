@@ -15,6 +15,7 @@ class Engine;
 class GameObject;
 class Transform;
 struct TypeInfo;
+class TypeRegistry;
 struct Collision;
 class Collider;
 

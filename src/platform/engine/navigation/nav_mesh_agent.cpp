@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/core/transform.hpp"
 #include "platform/engine/navigation/navigation_system.hpp"
 
@@ -207,6 +208,23 @@ bool NavMeshAgent::path_pending() const {
 
 NavCrowd::Avoidance NavMeshAgent::avoidance() const {
     return joined() ? system_->crowd().avoidance(id_) : NavCrowd::Avoidance::None;
+}
+
+void NavMeshAgent::register_type(TypeRegistry& types) {
+    types.add<NavMeshAgent>("NavMeshAgent")
+        .field("speed", &NavMeshAgent::speed)
+        .field("angular_speed", &NavMeshAgent::angular_speed)
+        .field("acceleration", &NavMeshAgent::acceleration)
+        .field("radius", &NavMeshAgent::radius)
+        .field("height", &NavMeshAgent::height)
+        .field("stopping_distance", &NavMeshAgent::stopping_distance)
+        .field("auto_braking", &NavMeshAgent::auto_braking)
+        .field("update_position", &NavMeshAgent::update_position)
+        .field("update_rotation", &NavMeshAgent::update_rotation)
+        .field("avoid_others", &NavMeshAgent::avoid_others)
+        .method("Stop", &NavMeshAgent::stop)
+        .method("Resume", &NavMeshAgent::resume)
+        .method("ResetPath", &NavMeshAgent::reset_path);
 }
 
 }  // namespace kw::engine

@@ -73,6 +73,9 @@ public:
     // NavCrowd).
     NavCrowd::Avoidance avoidance() const;
 
+    // Registers the scene type "NavMeshAgent": its fields and methods by their scene names.
+    static void register_type(TypeRegistry& types);
+
 protected:
     void on_enable() override;
     void on_disable() override;

@@ -1,6 +1,7 @@
 #include "platform/engine/physics/character_controller.hpp"
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/physics/physics_world.hpp"
 
@@ -103,6 +104,15 @@ void CharacterController::teleport(glm::vec3 position) {
     pushed_.position = transform().position();
     if (mover_)
         mover_->teleport(pushed_.position);
+}
+
+void CharacterController::register_type(TypeRegistry& types) {
+    add_collider_type<CharacterController>(types, "CharacterController")
+        .field("radius", &CharacterController::radius)
+        .field("height", &CharacterController::height)
+        .field("step_offset", &CharacterController::step_offset)
+        .field("slope_limit", &CharacterController::slope_limit)
+        .field("skin_width", &CharacterController::skin_width);
 }
 
 }  // namespace kw::engine

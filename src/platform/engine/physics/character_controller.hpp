@@ -47,6 +47,9 @@ public:
     // Places the object without sweeping; airborne until the next move.
     void teleport(glm::vec3 position);
 
+    // Registers the scene type "CharacterController": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
+
 protected:
     void sync_body(PhysicsWorld& world) override;
     void release_body(PhysicsWorld& world) override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/physics/character_controller.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/physics/physics_world.hpp"
@@ -303,6 +304,33 @@ void FieldCodec<NavRole>::read(const nlohmann::json& j, NavRole& v, LoadContext&
 
 nlohmann::json FieldCodec<NavRole>::write(NavRole v, SaveContext&) {
     return kNavRoleNames[static_cast<int>(v)];
+}
+
+template <typename C>
+TypeBuilder<C> Collider::add_collider_type(TypeRegistry& types, std::string name) {
+    auto builder = types.add<C>(std::move(name));
+    builder.field("center", &Collider::center)
+        .field("is_trigger", &Collider::is_trigger)
+        .field("navigation", &Collider::navigation);
+    return builder;
+}
+
+template TypeBuilder<CharacterController> Collider::add_collider_type<CharacterController>(
+    TypeRegistry&, std::string);
+
+void BoxCollider::register_type(TypeRegistry& types) {
+    add_collider_type<BoxCollider>(types, "BoxCollider").field("size", &BoxCollider::size);
+}
+
+void SphereCollider::register_type(TypeRegistry& types) {
+    add_collider_type<SphereCollider>(types, "SphereCollider")
+        .field("radius", &SphereCollider::radius);
+}
+
+void CapsuleCollider::register_type(TypeRegistry& types) {
+    add_collider_type<CapsuleCollider>(types, "CapsuleCollider")
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height);
 }
 
 }  // namespace kw::engine

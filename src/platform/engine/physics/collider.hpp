@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/engine/core/component.hpp"
@@ -20,6 +21,8 @@ class GameObject;
 class PhysicsSystem;
 class PhysicsWorld;
 class Rigidbody;
+template <typename C>
+class TypeBuilder;
 
 // What the navigation mesh builder makes of a static collider.
 enum class NavRole { None, Walkable, Obstacle };  // scene JSON: "None" | "Walkable" | "Obstacle"
@@ -71,6 +74,11 @@ protected:
     friend class PhysicsSystem;
     friend class Rigidbody;
     friend void detail::collider_field_assigned(Collider& owner);
+    // Adds the collider kind `C` as the scene type `name` with the fields every collider has
+    // (center, is_trigger, navigation), for the kind to add its own.
+    template <typename C>
+    static TypeBuilder<C> add_collider_type(TypeRegistry& types, std::string name);
+
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
@@ -139,12 +147,18 @@ class BoxCollider : public Collider {
 public:
     ColliderField<glm::vec3> size{*this, glm::vec3(1.0f)};  // scene field "size"
     ShapeDesc shape() const override;
+
+    // Registers the scene type "BoxCollider": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
 };
 
 class SphereCollider : public Collider {
 public:
     ColliderField<float> radius{*this, 0.5f};  // scene field "radius", metres
     ShapeDesc shape() const override;
+
+    // Registers the scene type "SphereCollider": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
 };
 
 // Upright along local Y; height includes both caps.
@@ -153,6 +167,9 @@ public:
     ColliderField<float> radius{*this, 0.5f};  // scene field "radius", metres
     ColliderField<float> height{*this, 2.0f};  // scene field "height", metres
     ShapeDesc shape() const override;
+
+    // Registers the scene type "CapsuleCollider": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
 };
 
 // Scene files carry NavRole as its name.

@@ -1,6 +1,7 @@
 #include "platform/engine/physics/rigidbody_component.hpp"
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/physics/collider.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 
@@ -99,6 +100,16 @@ void Rigidbody::refresh_colliders() {
         return;
     for (Collider* c : game_object().get_components_in_children<Collider>())
         physics->sync(*c);
+}
+
+void Rigidbody::register_type(TypeRegistry& types) {
+    types.add<Rigidbody>("Rigidbody")
+        .field("mass", &Rigidbody::mass)
+        .field("use_gravity", &Rigidbody::use_gravity)
+        .field("is_kinematic", &Rigidbody::is_kinematic)
+        .field("freeze_rotation", &Rigidbody::freeze_rotation)
+        .field("drag", &Rigidbody::drag)
+        .field("angular_drag", &Rigidbody::angular_drag);
 }
 
 }  // namespace kw::engine

@@ -38,6 +38,9 @@ public:
     // The collider that carries the body, or nullptr.
     Collider* collider() const;
 
+    // Registers the scene type "Rigidbody": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
+
 protected:
     void on_enable() override;
     void on_disable() override;

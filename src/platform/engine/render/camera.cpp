@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 
 namespace kw::engine {
 
@@ -19,6 +20,14 @@ Camera* view_camera(const Engine& engine) {
         }
     }
     return best;
+}
+
+void Camera::register_type(TypeRegistry& types) {
+    types.add<Camera>("Camera")
+        .field("field_of_view", &Camera::field_of_view)
+        .field("near_clip", &Camera::near_clip)
+        .field("far_clip", &Camera::far_clip)
+        .field("depth", &Camera::depth);
 }
 
 }  // namespace kw::engine

@@ -17,6 +17,9 @@ public:
 
     // Held within 1..179 degrees.
     void set_field_of_view(float degrees);
+
+    // Registers the scene type "Camera": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
 };
 
 // The view camera, the one the view is drawn and heard from: of the enabled cameras on active

@@ -17,6 +17,9 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;       // metres
     float spot_angle = 30.0f;  // degrees, full cone
+
+    // Registers the scene type "Light": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
 };
 
 }  // namespace kw::engine

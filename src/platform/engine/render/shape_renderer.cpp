@@ -4,6 +4,8 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/reflection.hpp"
+#include "platform/engine/render/render_data.hpp"
 #include "platform/engine/render/render_system.hpp"
 
 namespace kw::engine {
@@ -93,6 +95,17 @@ std::vector<ShapeRenderer*> draw_order(const Engine& engine) {
         return a->render_queue() < b->render_queue();
     });
     return out;
+}
+
+void ShapeRenderer::register_type(TypeRegistry& types) {
+    types.add<ShapeRenderer>("MeshRenderer")
+        .field("shape", &ShapeRenderer::shape)
+        .field("size", &ShapeRenderer::size)
+        .field("radius", &ShapeRenderer::radius)
+        .field("height", &ShapeRenderer::height)
+        .field("color", &ShapeRenderer::color)
+        .field("visible", &ShapeRenderer::visible)
+        .field("materials", &ShapeRenderer::materials_);
 }
 
 }  // namespace kw::engine

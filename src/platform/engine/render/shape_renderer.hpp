@@ -55,11 +55,13 @@ public:
     std::string bind_materials(const MaterialLibrary& library);
     bool materials_bound() const { return materials_.is_bound; }
 
+    // Registers the scene type "MeshRenderer": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
+
 protected:
     void awake() override;
 
 private:
-    friend void register_render_types();
     MaterialList materials_;
     bool instanced_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/reflection.hpp"
 
 namespace kw::engine {
 
@@ -38,6 +39,12 @@ bool press_button(Engine& engine, std::string_view object_path) {
         return false;
     }
     return true;
+}
+
+void Button::register_type(TypeRegistry& types) {
+    types.add<Button>("Button")
+        .field("interactable", &Button::interactable)
+        .field("on_click", &Button::on_click);
 }
 
 }  // namespace kw::engine

@@ -17,6 +17,9 @@ public:
 
     // Active in the hierarchy, enabled and interactable.
     bool selectable() const;
+
+    // Registers the scene type "Button": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
 };
 
 // Presses the button at `object_path` (any object, found with find_path): when it is

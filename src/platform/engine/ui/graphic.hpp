@@ -13,6 +13,9 @@ namespace kw::engine {
 class Canvas : public Component {
 public:
     int sort_order = 0;
+
+    // Registers the scene type "Canvas": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
 };
 
 // An on-screen text label (scene type "Text").
@@ -23,6 +26,9 @@ public:
     int font_size = 14;     // pixels
 
     void set_text(std::string value) { text = std::move(value); }
+
+    // Registers the scene type "Text": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
 };
 
 // A picture (scene type "Image"): a sprite by name, tinted; fill_amount shows that part of it
@@ -35,6 +41,9 @@ public:
 
     // Held within 0..1.
     void set_fill_amount(float amount) { fill_amount = std::clamp(amount, 0.0f, 1.0f); }
+
+    // Registers the scene type "Image": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
 };
 
 }  // namespace kw::engine

@@ -9,6 +9,9 @@ namespace kw::engine {
 class OptionsButton : public Component {
 public:
     void Open();
+
+    // Registers the scene type "OptionsButton": its methods by their scene names.
+    static void register_type(TypeRegistry& types);
 };
 
 }  // namespace kw::engine

@@ -21,6 +21,9 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 position{0.0f};
     glm::vec2 size{100.0f, 30.0f};
+
+    // Registers the scene type "RectTransform": its fields by their scene names.
+    static void register_type(TypeRegistry& types);
 };
 
 }  // namespace kw::engine

@@ -6,6 +6,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/reflection.hpp"
 
 namespace kw::engine {
 
@@ -58,6 +59,17 @@ bool drag_slider(Engine& engine, std::string_view object_path, float value) {
     }
     slider->set_value(value);
     return true;
+}
+
+void Slider::register_type(TypeRegistry& types) {
+    types.add<Slider>("Slider")
+        .field("min_value", &Slider::min_value)
+        .field("max_value", &Slider::max_value)
+        .field("value", &Slider::value)
+        .field("whole_numbers", &Slider::whole_numbers)
+        .field("interactable", &Slider::interactable)
+        .field("on_value_changed", &Slider::on_value_changed)
+        .method("SetValue", &Slider::set_value);
 }
 
 }  // namespace kw::engine

@@ -29,6 +29,9 @@ public:
     float normalized_value() const;
     bool selectable() const;
 
+    // Registers the scene type "Slider": its fields and methods by their scene names.
+    static void register_type(TypeRegistry& types);
+
 protected:
     void awake() override;
 

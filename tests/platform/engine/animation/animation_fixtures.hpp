@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/engine/animation/animation.hpp"
+#include "platform/engine/animation/animation_module.hpp"
 #include "platform/engine/animation/animation_system.hpp"
-#include "platform/engine/animation/animation_types.hpp"
 #include "platform/engine/animation/animator.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/reflection.hpp"
@@ -30,7 +30,7 @@ public:
 };
 
 inline void register_animation_fixtures() {
-    register_animation_types();
+    animation_module().register_types();
     TypeRegistry::global()
         .add<Recoil>("Recoil")
         .field("amount", &Recoil::amount)

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/audio/audio_module.hpp"
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/audio/audio_system.hpp"
-#include "platform/engine/audio/audio_types.hpp"
 #include "platform/engine/core/engine.hpp"
 
 namespace kw::engine::testing {
@@ -22,7 +22,7 @@ protected:
     static constexpr float kStep = 0.125f;
 
     void SetUp() override {
-        register_audio_types();
+        audio_module().register_types();
         assets = std::filesystem::path(KESTREL_TEST_BINARY_DIR) / "audio_assets";
         std::filesystem::create_directories(assets / "sounds");
         std::ofstream(assets / "sounds" / "beep.ogg") << "not decoded";

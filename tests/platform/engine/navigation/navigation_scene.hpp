@@ -7,9 +7,9 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/navigation/nav_mesh_agent.hpp"
-#include "platform/engine/navigation/navigation_registration.hpp"
+#include "platform/engine/navigation/navigation_module.hpp"
 #include "platform/engine/navigation/navigation_system.hpp"
-#include "platform/engine/physics/physics_registration.hpp"
+#include "platform/engine/physics/physics_module.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 
 namespace kw::engine::testing {
@@ -27,8 +27,8 @@ protected:
     static constexpr float kStep = 1.0f / 60.0f;
 
     NavigationScene() {
-        register_physics_types();
-        register_navigation_types();
+        physics_module().register_types();
+        navigation_module().register_types();
         engine.add_system(std::make_unique<PhysicsSystem>());
         navigation = &engine.add_system(std::make_unique<NavigationSystem>(engine));
     }

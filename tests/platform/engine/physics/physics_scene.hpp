@@ -9,7 +9,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/physics/character_controller.hpp"
 #include "platform/engine/physics/collider.hpp"
-#include "platform/engine/physics/physics_registration.hpp"
+#include "platform/engine/physics/physics_module.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/physics/rigidbody_component.hpp"
 
@@ -54,7 +54,7 @@ protected:
 class PhysicsScene : public ::testing::Test {
 protected:
     PhysicsScene() {
-        register_physics_types();
+        physics_module().register_types();
         physics = &engine.add_system(std::make_unique<PhysicsSystem>());
     }
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/render/render_module.hpp"
 #include "platform/engine/render/render_system.hpp"
-#include "platform/engine/render/render_types.hpp"
 #include "platform/engine/render/shape_renderer.hpp"
 
 namespace kw::engine::testing {
@@ -20,7 +20,7 @@ inline std::string render_fixture(const std::string& file) {
 class RenderScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        register_render_types();
+        render_module().register_types();
         engine.load_scene_now(render_fixture("render_day.json"));
     }
     ShapeRenderer& renderer(const char* path) const {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/core/reflection.hpp"
-#include "platform/engine/ui/ui_types.hpp"
+#include "platform/engine/ui/ui_module.hpp"
 
 namespace kw::engine::testing {
 
@@ -20,7 +20,7 @@ public:
 };
 
 inline void register_ui_test_types() {
-    register_ui_types();
+    ui_module().register_types();
     TypeRegistry::global()
         .add<Recorder>("Recorder")
         .method("Menu", &Recorder::Menu)

@@ -5,7 +5,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/ui/graphic.hpp"
 #include "platform/engine/ui/ui_layout.hpp"
-#include "platform/engine/ui/ui_types.hpp"
+#include "platform/engine/ui/ui_module.hpp"
 
 namespace kw::engine::testing {
 namespace {
@@ -89,7 +89,7 @@ TEST(UiLayout, TheReferenceCanvasScalesEvenlyToTheWindow) {
 class UiLayoutScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        register_ui_types();
+        ui_module().register_types();
         engine.load_scene_now(kUiDir + "layout.json");
     }
     Engine engine;
