@@ -88,7 +88,7 @@ std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::files
     mission::install_combat_hooks();
     auto e = std::make_unique<engine::Engine>(engine::EngineConfig{asset_dir(), seed});
     engine::store_module(save, engine::StoreSystem::Owner::game).add_systems(*e);
-    e->set_data_dir(save.parent_path());
+    e->files().set_data_dir(save.parent_path());
     add_engine_systems(*e);
     e->add_system(std::make_unique<sdk::GamesService>(save.parent_path() / "games_service.json",
                                                       sdk::GamesService::Options{games_service}));

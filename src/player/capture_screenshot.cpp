@@ -8,8 +8,8 @@ namespace kw::player {
 void CaptureScreenshot::start() {
     if (path.empty())
         path = "Assets/Screenshots";
-    if (!engine().folder_exists(path))
-        engine().create_folder(path);
+    if (!engine().files().folder_exists(path))
+        engine().files().create_folder(path);
     if (const auto dot = fileName.rfind('.'); dot != std::string::npos)
         fileName.erase(dot);
 }
@@ -19,9 +19,9 @@ void CaptureScreenshot::update() {
         return;
     for (;;) {
         const std::string name = file_for(fileNo);
-        const bool free = !engine().file_exists(name);
+        const bool free = !engine().files().file_exists(name);
         if (free)
-            engine::capture_screenshot(engine(), engine().data_path(name),
+            engine::capture_screenshot(engine(), engine().files().data_path(name),
                                        static_cast<int>(quality));
         ++fileNo;
         if (free)

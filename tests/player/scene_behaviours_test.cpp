@@ -164,7 +164,7 @@ protected:
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
-        engine.set_data_dir(data);
+        engine.files().set_data_dir(data);
     }
     CaptureScreenshot& camera_with_capture() {
         engine::GameObject& o = engine.create_object("Shooter");

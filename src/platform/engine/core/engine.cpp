@@ -25,9 +25,6 @@ Engine::~Engine() {
 void Engine::set_time_scale(float scale) {
     time_.time_scale = std::max(0.0f, scale);
 }
-void Engine::set_fixed_delta_time(float seconds) {
-    time_.fixed_delta_time = std::max(1e-4f, seconds);
-}
 void Engine::set_max_delta_time(float seconds) {
     time_.max_delta_time = std::max(0.0f, seconds);
 }

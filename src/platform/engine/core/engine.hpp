@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/core/build_list.hpp"
+#include "platform/engine/core/engine_files.hpp"
 #include "platform/engine/core/game_object.hpp"
 #include "platform/engine/core/input.hpp"
 #include "platform/engine/core/prefab.hpp"
@@ -69,7 +70,6 @@ public:
     const Time& time() const { return time_; }
     // Clamped to >= 0.
     void set_time_scale(float scale);
-    void set_fixed_delta_time(float seconds);
     void set_max_delta_time(float seconds);
 
     Input& input() { return input_; }
@@ -121,17 +121,7 @@ public:
     }
     std::size_t object_count() const { return objects_.size(); }
 
-    // Where relative file paths of the game land (the folder of the save); empty: the current
-    // folder.
-    void set_data_dir(std::filesystem::path dir) { data_dir_ = std::move(dir); }
-    const std::filesystem::path& data_dir() const { return data_dir_; }
-    // File and folder operations of the game. A relative path is taken from the data folder,
-    // never from wherever the program was started.
-    std::filesystem::path data_path(std::string_view path) const;
-    bool file_exists(std::string_view path) const;
-    bool folder_exists(std::string_view path) const;
-    // Creates the folder and its parents; false (and a log line) when that fails.
-    bool create_folder(std::string_view path) const;
+    EngineFiles& files() { return files_; }
 
     // Asks the program to end after this frame.
     void quit() { quit_requested_ = true; }
@@ -166,21 +156,27 @@ public:
         return nullptr;
     }
 
-    // Lifecycle plumbing used by GameObject and the scene loader.
+private:
+    // Lifecycle plumbing: objects, components, transforms and the scene reader tell the engine
+    // what happened to them.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneReader;
     GameObject& new_object(std::string name);
     void activate(GameObject& object);
     void deactivate(GameObject& object);
     void component_added(Component& component);
     void component_enabled_changed(Component& component);
-    void discard(const std::vector<GameObject*>& unactivated);
-    // Index upkeep, called by GameObject and Transform.
+    // Index upkeep.
     void renamed(GameObject& object, const std::string& old_name);
     void retagged(GameObject& object, const std::string& old_tag);
     // An object moved under a parent marked for destruction is marked too, so that what is
     // marked and what is removed agree.
     void reparented(GameObject& object);
 
-private:
+    // Drops objects a failed load or a checked template built, without running their hooks.
+    void discard(const std::vector<GameObject*>& unactivated);
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept {
@@ -275,7 +271,7 @@ private:
     std::string scene_name_;
     std::filesystem::path scene_file_;
     bool quit_requested_ = false;
-    std::filesystem::path data_dir_;
+    EngineFiles files_;
 };
 
 }  // namespace kw::engine

@@ -1,14 +1,19 @@
 #include "platform/engine/core/prefab.hpp"
 
+#include <string_view>
+
 #include "platform/engine/core/json_file.hpp"
 #include "platform/engine/core/scene_error.hpp"
 
 namespace kw::engine {
+namespace {
 
-bool PrefabLibrary::valid_name(std::string_view name) {
+bool valid_name(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
+
+}  // namespace
 
 Prefab PrefabLibrary::get(const std::string& name) {
     if (auto it = loaded_.find(name); it != loaded_.end())

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-#include <string_view>
 
 namespace kw::engine {
 
@@ -26,7 +25,6 @@ public:
     // for a name that is a path, a missing file, a folder, or a file that is not valid JSON.
     Prefab get(const std::string& name);
     const std::filesystem::path& folder() const { return folder_; }
-    static bool valid_name(std::string_view name);
 
     // Prefabs that scene loads have already built once, as a check.
     bool checked(const std::string& name) const { return checked_.contains(name); }

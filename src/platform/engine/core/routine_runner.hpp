@@ -61,11 +61,13 @@ public:
     void run_frame_pass();
 
     const Time& time() const { return *time_; }
-    // Called by the awaitables while a routine suspends.
+
+private:
+    // Awaiting a routine handle suspends on it here.
+    friend class RoutineHandle;
     void wait_on(RoutineRecord& waiter, std::uint64_t target);
     bool is_live(std::uint64_t id) const;
 
-private:
     void resume(RoutineRecord& record);
     void end(RoutineRecord& record, bool finished);
     void forget(RoutineRecord& record);

@@ -1,10 +1,23 @@
 #include "platform/engine/core/scene_error.hpp"
 
+#include <string_view>
+
 namespace kw::engine {
 namespace {
 
 constexpr std::size_t kPartLimit = 200;
 constexpr std::size_t kQuotedLimit = 60;
+
+// At most `limit` bytes of `text` (cut at a character boundary) with "..." and the full size
+// when it was longer: what error lines show of a value that may be megabytes long.
+std::string excerpt(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit)
+        return std::string(text);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
 
 // Cuts quoted spans ('...') longer than the limit; the quotes stay.
 std::string shorten_quoted(std::string_view message) {
@@ -26,15 +39,6 @@ std::string shorten_quoted(std::string_view message) {
 }
 
 }  // namespace
-
-std::string excerpt(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit)
-        return std::string(text);
-    std::size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
-}
 
 std::string SceneError::compose(const std::string& file, const std::string& object_path,
                                 const std::string& field, const std::string& message) {

@@ -1,6 +1,5 @@
 #include "platform/engine/core/transform.hpp"
 
-#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/core/engine.hpp"
@@ -83,14 +82,6 @@ glm::vec3 Transform::inverse_transform_point(glm::vec3 world) const {
     return glm::vec3(world_to_local() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::transform_direction(glm::vec3 local) const {
-    return rotation() * local;
-}
-
-glm::vec3 Transform::inverse_transform_direction(glm::vec3 world) const {
-    return glm::inverse(rotation()) * world;
-}
-
 void Transform::translate(glm::vec3 delta, bool self_space) {
     set_position(position() + (self_space ? rotation() * delta : delta));
 }
@@ -109,13 +100,6 @@ void Transform::rotate_around(glm::vec3 point, glm::vec3 axis, float degrees) {
     const glm::quat q = angle_axis(degrees, axis);
     set_position(point + q * (position() - point));
     set_rotation(q * rotation());
-}
-
-void Transform::look_at(glm::vec3 world_target, glm::vec3 up) {
-    const glm::vec3 dir = world_target - position();
-    if (glm::dot(dir, dir) < 1e-12f)
-        return;
-    set_rotation(look_rotation(dir, up));
 }
 
 void Transform::set_parent(Transform* parent, bool keep_world) {
@@ -206,13 +190,6 @@ Transform& Transform::root() {
     while (t->parent_ != nullptr)
         t = t->parent_;
     return *t;
-}
-
-int Transform::sibling_index() const {
-    if (parent_ == nullptr)
-        return 0;
-    const auto& s = parent_->children_;
-    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
 }  // namespace kw::engine

@@ -64,15 +64,12 @@ public:
     glm::mat4 world_to_local() const;
     glm::vec3 transform_point(glm::vec3 local) const;
     glm::vec3 inverse_transform_point(glm::vec3 world) const;
-    glm::vec3 transform_direction(glm::vec3 local) const;
-    glm::vec3 inverse_transform_direction(glm::vec3 world) const;
 
     // Moves in world space, or in local axes when `self_space`.
     void translate(glm::vec3 delta, bool self_space = false);
     // Rotates by Euler degrees about the local axes, or the world axes when !self_space.
     void rotate(glm::vec3 degrees, bool self_space = true);
     void rotate_around(glm::vec3 point, glm::vec3 axis, float degrees);
-    void look_at(glm::vec3 world_target, glm::vec3 up = {0, 1, 0});
 
     Transform* parent() const { return parent_; }
     // Reparents; keeps the world pose when `keep_world` (the usual editor behaviour).
@@ -92,7 +89,6 @@ public:
     // True when this transform or one of its parents changed after `stamp`.
     bool changed_since(std::uint64_t stamp) const;
     Transform& root();
-    int sibling_index() const;
 
     // Watchers hear of the first change in a round to this transform or a parent. A consumer
     // that has taken the moves so far starts a new round for every transform at once; it must

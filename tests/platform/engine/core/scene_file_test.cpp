@@ -314,14 +314,14 @@ TEST(DataFolder, RelativePathsLandInTheDataFolderAndAbsoluteOnesStay) {
     const auto dir = std::filesystem::path(::testing::TempDir()) / "kw_data_folder";
     std::filesystem::remove_all(dir);
     Engine engine;
-    engine.set_data_dir(dir);
-    EXPECT_EQ(engine.data_path("Assets/Screenshots"), dir / "Assets/Screenshots");
-    EXPECT_EQ(engine.data_path("/tmp/x"), std::filesystem::path("/tmp/x"));
-    EXPECT_FALSE(engine.folder_exists("Assets/Screenshots"));
-    EXPECT_TRUE(engine.create_folder("Assets/Screenshots"));
-    EXPECT_TRUE(engine.folder_exists("Assets/Screenshots"));
+    engine.files().set_data_dir(dir);
+    EXPECT_EQ(engine.files().data_path("Assets/Screenshots"), dir / "Assets/Screenshots");
+    EXPECT_EQ(engine.files().data_path("/tmp/x"), std::filesystem::path("/tmp/x"));
+    EXPECT_FALSE(engine.files().folder_exists("Assets/Screenshots"));
+    EXPECT_TRUE(engine.files().create_folder("Assets/Screenshots"));
+    EXPECT_TRUE(engine.files().folder_exists("Assets/Screenshots"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Assets/Screenshots"));
-    EXPECT_FALSE(engine.file_exists("Assets/Screenshots"));
+    EXPECT_FALSE(engine.files().file_exists("Assets/Screenshots"));
 }
 
 TEST_F(SceneFiles, AnUnknownSceneNameIsAnErrorAtStartUp) {
