@@ -1,6 +1,10 @@
 #include <glm/geometric.hpp>
+#include <vector>
 
+#include "platform/engine/animation/animation.hpp"
+#include "platform/engine/animation/animator.hpp"
 #include "platform/engine/core/math.hpp"
+#include "platform/engine/physics/character_controller.hpp"
 #include "soldier_scene.hpp"
 
 namespace kw::soldiers::testing {
@@ -93,6 +97,119 @@ INSTANTIATE_TEST_SUITE_P(Cases, PatrolEnds,
                                            PatrolEnd{"PatrolOnceFromTheLast", 3, true, 3, 2}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(Behaviours, APatrolHoldsAtTheWaypointItReachesForOnePassBeforeHeadingOn) {
+    framework::WaypointGroup& group = waypoints({{-8, 0, 20}, {8, 0, 20}});
+    start();
+    AI& ai = soldier("Guard_Rifleman", {-8, 0, 20}, 90.0f, [&](AI& a) {
+        a.waypointGroup = &group;
+        a.walkOnPatrol = false;
+    });
+    engine::GameObject* heading = nullptr;
+    int arrivals = 0;
+    for (int i = 0; i < 20 * 50; ++i) {
+        frames(1);
+        engine::GameObject* next = ai.curWayPoint.get();
+        if (heading != nullptr && next != heading) {
+            const glm::vec3 reached = heading->transform().position();
+            const float arrived = now();
+            EXPECT_LT(flat_distance(ai.agent->destination(), reached), 0.5f) << "it holds there";
+            while (flat_distance(ai.agent->destination(), reached) < 0.5f && now() < arrived + 3.0f)
+                frames(1);
+            EXPECT_NEAR(now() - arrived, 1.0f, 0.05f) << "until the next pass";
+            EXPECT_LT(flat_distance(ai.agent->destination(), next->transform().position()), 0.5f);
+            ++arrivals;
+        }
+        heading = next;
+    }
+    EXPECT_GE(arrivals, 3);
+}
+
+struct PatrolSpeedCase {
+    const char* name;
+    bool spawned;
+    bool walk_on_patrol;
+    bool walks;  // after the first waypoint
+};
+
+class PatrolSpeeds : public Behaviours, public ::testing::WithParamInterface<PatrolSpeedCase> {};
+
+TEST_P(PatrolSpeeds, APatrolMovesAtWalkOrRunSpeedAndASpawnedSoldierWalksOnceAtAWaypoint) {
+    framework::WaypointGroup& group = waypoints({{-40, 0, 40}, {40, 0, 40}});
+    start();
+    AI& ai = soldier("Guard_Rifleman", {-40, 0, 40}, 90.0f, [&](AI& a) {
+        a.waypointGroup = &group;
+        a.spawned = GetParam().spawned;
+        a.walkOnPatrol = GetParam().walk_on_patrol;
+    });
+    if (GetParam().spawned) {
+        // A spawner's soldier has no spawn routine: its patrol starts from the first waypoint.
+        ai.curWayPoint = &group.waypoint(0)->game_object();
+        ai.start_routine(ai.Patrol(), "Patrol");
+    }
+    seconds(3.0);
+    const glm::vec3 from = ai.transform().position();
+    seconds(2.0);
+    const float speed = flat_distance(ai.transform().position(), from) / 2.0f;
+    const float expected = GetParam().walks ? ai.walkSpeed : ai.runSpeed;
+    EXPECT_NEAR(speed, expected, 0.15f * expected);
+    EXPECT_EQ(ai.walkOnPatrol, GetParam().walks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PatrolSpeeds,
+                         ::testing::Values(PatrolSpeedCase{"Walking", false, true, true},
+                                           PatrolSpeedCase{"Running", false, false, false},
+                                           PatrolSpeedCase{"SpawnedRunner", true, false, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Behaviours, PickingWaypointsWalksTheRouteBackAndForthTurningAtBothEnds) {
+    framework::WaypointGroup& group = waypoints({{-8, 0, 20}, {0, 0, 20}, {8, 0, 20}});
+    start();
+    AI& ai = soldier("Guard_Rifleman", {0, 0, 0}, 0.0f, [&](AI& a) {
+        a.spawned = true;
+        a.waypointGroup = &group;
+    });
+    std::vector<int> route;
+    int n = 0;
+    for (int i = 0; i < 9; ++i) {
+        engine::GameObject* next = ai.PickNextWaypoint(nullptr, n);
+        ASSERT_NE(next, nullptr);
+        n = group.index_of(&next->transform());
+        route.push_back(n);
+    }
+    EXPECT_EQ(route, (std::vector<int>{1, 2, 1, 0, 1, 2, 1, 0, 1}));
+}
+
+TEST_F(Behaviours, WatchingAndPatrollingSoldiersSearchTheRegistryForHostileSoldiers) {
+    framework::WaypointGroup& group = waypoints({{20, 0, 20}, {24, 0, 20}});
+    start();
+    AI& watcher = soldier({-20, 0, 20});
+    AI& patroller =
+        soldier("Guard_Rifleman", {20, 0, 20}, 0.0f, [&](AI& a) { a.waypointGroup = &group; });
+    // Faction 1 soldiers with no routines of their own, in range of one searcher each.
+    const auto friendly = [&](glm::vec3 feet) -> AI& {
+        return soldier("Guard_Rifleman", feet, 0.0f, [](AI& a) {
+            a.spawned = true;
+            a.factionNum = 1;
+        });
+    };
+    AI& near_watcher = friendly({-20, 0, 28});
+    AI& near_patroller = friendly({22, 0, 28});
+    seconds(3.0);
+    ASSERT_EQ(watcher.behaviour, Behaviour::Watch);
+    ASSERT_EQ(patroller.behaviour, Behaviour::Patrol);
+    EXPECT_EQ(watcher.TargetAIComponent.get(), &near_watcher);
+    EXPECT_EQ(patroller.TargetAIComponent.get(), &near_patroller);
+}
+
+TEST_F(Behaviours, AWatchingSoldierAtItsPostShowsIdle) {
+    start();
+    AI& ai = soldier("Guard_Animated", {0, 0, 20}, 0.0f, [](AI&) {});
+    seconds(3.0);
+    ASSERT_EQ(ai.behaviour, Behaviour::Watch);
+    for (const char* p : {"Idle", "Walk", "Run"})
+        EXPECT_EQ(ai.AnimatorComponent->get_bool(p), std::string(p) == "Idle") << p;
+}
+
 TEST_F(Behaviours, WithoutWaypointsASoldierWalksBackToItsPostAndWatches) {
     framework::WaypointGroup& empty = waypoints({});
     start();
@@ -182,6 +299,79 @@ TEST_F(Behaviours, AHeardShotIsChasedForSixSecondsThenTheSoldierStaysWhereItIs) 
     EXPECT_LT(flat_distance(ai.transform().position(), gave_up_at), 0.5f)
         << "it neither returns to its post nor walks on";
     EXPECT_FLOAT_EQ(ai.speedAmt, 0.0f);
+}
+
+TEST_F(Behaviours, ASoldierThatLosesSightChasesForTenSecondsThenStaysWhereItIs) {
+    shut_player_in({20, 0, 0});
+    start({0, 0, 0});
+    AI& ai = soldier({0, 0, 20});
+    seconds(3.0);
+    ASSERT_EQ(ai.behaviour, Behaviour::Attack);
+    // Hidden right after a pass that saw him (a shot in progress skips the sight test).
+    while (ai.timeout < now() + 9.9f && now() < 10.0f)
+        frames(1);
+    ASSERT_GE(ai.timeout, now() + 9.9f) << "it sees the player";
+    body->get_component<engine::CharacterController>()->teleport({20, 1, 0});
+    const float hidden = now();
+    seconds(9.5);
+    EXPECT_FLOAT_EQ(ai.speedAmt, ai.runSpeed) << "still chasing";
+    EXPECT_FALSE(ai.agent->is_stopped());
+    seconds(1.0);
+    EXPECT_FLOAT_EQ(ai.speedAmt, 0.0f) << "given up " << now() - hidden << " s after";
+    EXPECT_TRUE(ai.agent->is_stopped());
+    EXPECT_EQ(ai.behaviour, Behaviour::Attack);
+}
+
+struct ShotPauseCase {
+    const char* name;
+    const char* prefab;
+    bool clip;  // the clip's length adds to the pause
+};
+
+class ShotPauses : public Behaviours, public ::testing::WithParamInterface<ShotPauseCase> {};
+
+TEST_P(ShotPauses, AShotEndsAfterTheDelayAndARandomPauseOfAtLeastShotDuration) {
+    start();
+    AI& ai = soldier(GetParam().prefab, {0, 0, 20}, 0.0f, [](AI& a) {
+        a.spawned = true;
+        a.shotDuration = 1.5f;
+    });
+    frames(1);
+    const float clip = GetParam().clip ? ai.AnimationComponent->state("shoot")->length : 0.0f;
+    const float begun = now();
+    ai.start_routine(ai.Shoot(), "Shoot");
+    while (!ai.attackFinished && now() < begun + 10.0f)
+        frames(1);
+    const float least = 2.0f * ai.delayShootTime + clip + ai.shotDuration;
+    EXPECT_GE(now() - begun, least - 0.001f);
+    EXPECT_LE(now() - begun, least + 0.75f + 2.0f * kStep + 0.001f);
+    EXPECT_GT(shots(ai), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShotPauses,
+                         ::testing::Values(ShotPauseCase{"Clips", "Guard_Rifleman", true},
+                                           ShotPauseCase{"StateMachine", "Guard_Animated", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Behaviours, AStandingSoldierShowsNoIdleDuringAShotNorForTwoSecondsAfterIt) {
+    start();
+    AI& ai = soldier("Guard_Animated", {0, 0, 20}, 0.0f, [](AI& a) { a.spawned = true; });
+    frames(1);
+    const auto idle_when_standing = [&] {
+        ai.SetSpeed(0.0f);
+        return ai.AnimatorComponent->get_bool("Idle");
+    };
+    const float fired = now() + ai.delayShootTime;
+    ai.start_routine(ai.Shoot(), "Shoot");
+    frames(1);
+    EXPECT_FALSE(idle_when_standing()) << "the shot is in progress";
+    while (!ai.attackFinished && now() < fired + 1.5f)
+        frames(1);
+    ASSERT_TRUE(ai.attackFinished);
+    seconds(fired + 1.9f - now());
+    EXPECT_FALSE(idle_when_standing()) << "1.9 s after the shot";
+    seconds(0.2);
+    EXPECT_TRUE(idle_when_standing()) << "2.1 s after the shot";
 }
 
 TEST_F(Behaviours, AHunterNeverStandsDown) {

@@ -95,6 +95,31 @@ TEST_F(Perception, AWallBlocksTheSightLineAndTheOpenStreetDoesNot) {
     EXPECT_TRUE(ai.sightBlocked);
 }
 
+struct PostCase {
+    const char* name;
+    float gap;  // from the sight line to the post's side, in radii of the soldier's capsule
+    bool blocks;
+};
+
+class SightCast : public Perception, public ::testing::WithParamInterface<PostCase> {};
+
+// The player's body is looked for with a sphere half as wide as the soldier's own capsule: a
+// thin post that a ray would pass blocks it, one a little farther off does not.
+TEST_P(SightCast, ThePlayersBodyIsSoughtWithASphereOfHalfTheSoldiersRadius) {
+    AI& ai = idle_soldier({0.0f, 0.0f, 10.0f});
+    constexpr float kPostWidth = 0.1f;
+    const float gap = GetParam().gap * ai.capsule->radius;
+    wall({gap + kPostWidth / 2.0f, 0.0f, 5.0f}, {kPostWidth, 4.0f, kPostWidth});
+    frames(2);
+    EXPECT_EQ(ai.CanSeeTarget(), !GetParam().blocks);
+    EXPECT_EQ(ai.sightBlocked, GetParam().blocks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, SightCast,
+                         ::testing::Values(PostCase{"InsideTheSphere", 0.25f, true},
+                                           PostCase{"OutsideTheSphere", 0.75f, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(Perception, SightNeedsTheTargetWithinTheAttackRangeInclusive) {
     AI& ai = idle_soldier({0.0f, 0.0f, 10.0f});
     frames(2);
@@ -159,7 +184,9 @@ TEST_P(LeanSwitch, TheSightTestTakesTheLeanPivotOnlyBeyondTwoUnitsOfALeaningPlay
 INSTANTIATE_TEST_SUITE_P(Cases, LeanSwitch,
                          ::testing::Values(LeanCase{"LeaningFar", 6.0f, 1.0f, true},
                                            LeanCase{"LeaningClose", 1.5f, 1.0f, false},
-                                           LeanCase{"UprightFar", 6.0f, 0.05f, false}),
+                                           LeanCase{"UprightFar", 6.0f, 0.05f, false},
+                                           LeanCase{"LeaningBeyondAttackRange", 35.0f, 1.0f,
+                                                    false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Perception, TheTargetReturnsToTheBodyWhenThePlayerStopsLeaning) {

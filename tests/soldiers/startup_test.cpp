@@ -31,6 +31,20 @@ TEST_F(StartUp, StartUpConfiguresTheAgentFromTheTemplate) {
     EXPECT_EQ(ai.target.get(), body) << "refreshed to the player every frame";
 }
 
+TEST_F(StartUp, FootstepsAreHeardFromTheSoldierAndFadeLinearlyToSilenceAtTenMetres) {
+    const engine::AudioSourceComponent& fx = *soldier({0, 0, 0}).footStepsFx;
+    EXPECT_GT(fx.distance_gain(9.9f), 0.0f);
+    EXPECT_FLOAT_EQ(fx.distance_gain(10.0f), 0.0f);
+    EXPECT_FLOAT_EQ(fx.distance_gain(25.0f), 0.0f) << "fully positional: nothing heard beyond";
+    EXPECT_NEAR(fx.distance_gain((fx.min_distance + 10.0f) / 2.0f), 0.5f, 1e-4f);
+}
+
+TEST_F(StartUp, AStateMachineSoldierShowsIdleFromItsStartUp) {
+    AI& ai = soldier("Guard_Animated", {0, 0, 0}, 0.0f, [](AI&) {});
+    for (const char* p : {"Idle", "Walk", "Run"})
+        EXPECT_EQ(ai.AnimatorComponent->get_bool(p), std::string(p) == "Idle") << p;
+}
+
 TEST_F(StartUp, ReferencesToADestroyedSoldierReadNull) {
     AI& ai = soldier("Guard_Rifleman", {0, 0, 0}, 0.0f, [](AI& a) { a.spawned = true; });
     AI& other = soldier("Killed_Commando", {0, 0, 6}, 180.0f, [](AI& a) { a.spawned = true; });
