@@ -150,7 +150,7 @@ struct LeanCase {
 
 class LeanSwitch : public Perception, public ::testing::WithParamInterface<LeanCase> {};
 
-TEST_P(LeanSwitch, TheSightTestTakesTheLeanPivotOnlyBeyondTwoUnitsOfALeaningPlayer) {
+TEST_P(LeanSwitch, TheSightTestTakesTheLeanPivotOfALeaningPlayerBeyondTwoUnitsAndWithinRange) {
     // A lean pivot beside the body, with its collider, as the rig's movement places it.
     engine::GameObject& pivot = engine.create_object("Lean Pivot", body);
     pivot.set_layer(20);
