@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "combat_scene.hpp"
+#include "services/games_service_ids.hpp"
 #include "state/keys.hpp"
 
 namespace kw::mission::testing {
@@ -160,6 +163,44 @@ TEST_F(WaveScene, WaveAchievementsAreRequestedFromTheirFirstFramesOnly) {
     flags.NumberOFHeadShot = 20;
     frames(2);
     EXPECT_EQ(games->pending_answers(), before + 3) << "20 head shots, every frame";
+}
+
+TEST_F(WaveScene, EveryTemplateIsPickedAndNoPointAlwaysGetsTheSameOne) {
+    std::set<std::string> picked;
+    std::vector<std::set<std::string>> at_point(4);
+    frames(1);
+    for (int batch = 0; batch < 10; ++batch) {
+        const std::vector<engine::GameObject*> soldiers = game.find_all_with_tag("Guard");
+        ASSERT_EQ(soldiers.size(), 4u);
+        for (std::size_t i = 0; i < soldiers.size(); ++i) {
+            picked.insert(soldiers[i]->name());
+            at_point[i].insert(soldiers[i]->name());
+        }
+        kill_batch();
+        frames(3);
+    }
+    EXPECT_EQ(picked, (std::set<std::string>{"Template0", "Template1", "Template2", "Template3"}));
+    for (std::size_t i = 0; i < at_point.size(); ++i)
+        EXPECT_GT(at_point[i].size(), 1u) << "point " << i;
+}
+
+TEST_F(WaveScene, TheFiveWavesAchievementIsRequestedFromWaveFiveOn) {
+    const auto unlocked = [&] {
+        std::set<std::string> out;
+        for (const auto& [id, record] : games->state().achievements) {
+            if (record.unlocked())
+                out.emplace(services::name_of_identifier(id));
+        }
+        return out;
+    };
+    frames(1);
+    waves->wave_Number = 4;
+    frames(2);
+    EXPECT_EQ(unlocked(), (std::set<std::string>{"achievement_2_waves_quest"}));
+    waves->wave_Number = 5;
+    frames(2);
+    EXPECT_EQ(unlocked(),
+              (std::set<std::string>{"achievement_2_waves_quest", "achievement_5_waves_cleared"}));
 }
 
 TEST_F(WaveScene, TooFewTemplatesOrPointsSayWhyAndSpawnNothing) {
