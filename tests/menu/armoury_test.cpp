@@ -93,6 +93,40 @@ INSTANTIATE_TEST_SUITE_P(
         PurchaseCase{"Unknown", "SMGUnlock", "m4a1cash", false, 90000, nullptr, 90000}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// The shop's price list: a balance of exactly the price buys the weapon and leaves nothing.
+TEST_F(Armoury, EveryWeaponCostsItsListedPriceInCashAndInGold) {
+    struct Price {
+        const char* method;
+        const char* arg;
+        bool gold;
+        int price;
+        const char* unlock_key;
+    };
+    const Price prices[] = {
+        {"SMGUnlock", "m4a1Cash", false, 15000, "m4a1Unlock"},
+        {"SMGUnlock", "m4a1Gold", true, 100, "m4a1Unlock"},
+        {"SMGUnlock", "ShotCash", false, 30000, "ShotUnlock"},
+        {"SMGUnlock", "ShotGold", true, 200, "ShotUnlock"},
+        {"SMGUnlock", "AK47Cash", false, 75000, "Ak47Unlock"},
+        {"SMGUnlock", "Ak47Gold", true, 500, "Ak47Unlock"},
+        {"SniperUnlock", "AwmCash", false, 20000, "AwmUnlock"},
+        {"SniperUnlock", "AwmGold", true, 150, "AwmUnlock"},
+        {"SniperUnlock", "P88Cash", false, 50000, "P88Unlock"},
+        {"SniperUnlock", "P88Gold", true, 250, "P88Unlock"},
+        {"SniperUnlock", "HeavyCash", false, 100000, "HeavyUnlock"},
+        {"SniperUnlock", "HeavyGold", true, 600, "HeavyUnlock"},
+    };
+    for (const Price& p : prices) {
+        SCOPED_TRACE(p.arg);
+        const std::string_view balance_key = p.gold ? keys::kTotalGold : keys::kTotalScore;
+        store().set_int(p.unlock_key, 0);
+        store().set_int(balance_key, p.price);
+        call(p.method, std::string(p.arg));
+        EXPECT_EQ(store().get_int(balance_key), 0);
+        EXPECT_EQ(store().get_int(p.unlock_key), 2);
+    }
+}
+
 TEST_F(Armoury, TheLowBalanceNoticeShowsForOneSecondPerFailedPurchase) {
     click(kArmoury + "SmgList/m4a1/Locked/BuyCash");
     EXPECT_TRUE(notice_shown());
@@ -160,6 +194,26 @@ TEST_F(Armoury, EquippingWritesTheCodeWhateverTheUnlockKey) {
     EXPECT_EQ(store().get_int(keys::kSMG), 2);
 }
 
+TEST_F(Armoury, EveryWeaponIsEquippedUnderItsCode) {
+    struct Code {
+        const char* method;
+        const char* weapon;
+        std::string_view key;
+        int code;
+    };
+    const Code codes[] = {
+        {"SmgEquip", "MP5A", keys::kSMG, 2},       {"SmgEquip", "m4a1", keys::kSMG, 3},
+        {"SmgEquip", "ShotGun", keys::kSMG, 4},    {"SmgEquip", "AK47", keys::kSMG, 5},
+        {"SniperEquip", "Ak74", keys::kSniper, 2}, {"SniperEquip", "Awm", keys::kSniper, 3},
+        {"SniperEquip", "P88", keys::kSniper, 4},  {"SniperEquip", "Heavy", keys::kSniper, 5},
+    };
+    for (const Code& c : codes) {
+        store().set_int(c.key, 0);
+        call(c.method, std::string(c.weapon));
+        EXPECT_EQ(store().get_int(c.key), c.code) << c.weapon;
+    }
+}
+
 // Which row of the armoury shows "Equipped": the mark replaces that row's Equip control.
 TEST_F(Armoury, TheEquippedWeaponOfEachFamilyIsMarkedAndTheMarkMovesInTheFrameOfTheClick) {
     const auto expect_marked = [&](std::string_view smg, std::string_view sniper) {
@@ -217,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MedicCase{"Cash1AbovePrice", "Pack1Cash", false, 301, 1, 1},
                       MedicCase{"Cash2", "Pack2Cash", false, 801, 3, 1},
                       MedicCase{"Cash3AtPrice", "Pack3Cash", false, 1400, 0, 1400},
+                      MedicCase{"Cash3AbovePrice", "Pack3Cash", false, 1401, 6, 1},
+                      MedicCase{"Gold2", "Pack2Gold", true, 3, 3, 1},
                       MedicCase{"Gold1AtPrice", "Pack1Gold", true, 1, 0, 1},
                       MedicCase{"Gold1AbovePrice", "Pack1Gold", true, 2, 1, 1},
                       MedicCase{"Gold3AtPrice", "Pack3Gold", true, 4, 0, 4},
@@ -249,6 +305,11 @@ TEST_F(Armoury, FreeCashAsksForAVideoOfTheChosenCurrencyAndIgnoresUnknownArgumen
     EXPECT_TRUE(flags.cash);
     EXPECT_FALSE(flags.gold);
     EXPECT_EQ(log.count("Reward based video ad is not ready yet."), 2);
+
+    // Gold chosen while a cash video is pending: only gold is paid.
+    call("freecash", std::string("gold"));
+    EXPECT_TRUE(flags.gold);
+    EXPECT_FALSE(flags.cash);
 }
 
 TEST_F(Armoury, AFreeGoldVideoWatchedToItsEndPaysOneGold) {

@@ -68,6 +68,31 @@ TEST_F(MenuNavigation, AStartAfterTheFirstKeepsTheChosenWeapons) {
     EXPECT_EQ(store().get_int(keys::kSniper), 0);
 }
 
+struct FirstStartCase {
+    const char* name;
+    int no_gun;
+    bool stores_defaults;
+};
+
+class FirstStart : public MenuNavigation, public ::testing::WithParamInterface<FirstStartCase> {};
+
+TEST_P(FirstStart, StoresTheDefaultWeaponsWhileNoGunIsOneOrLess) {
+    store().set_int(keys::kNoGun, GetParam().no_gun);
+    store().set_int(keys::kSMG, 4);
+    store().set_int(keys::kSniper, 5);
+    open_menu();
+    const bool stored = GetParam().stores_defaults;
+    EXPECT_EQ(store().get_int(keys::kSMG), stored ? 2 : 4);
+    EXPECT_EQ(store().get_int(keys::kSniper), stored ? 2 : 5);
+    EXPECT_EQ(store().get_int(keys::kNoGun), stored ? 2 : GetParam().no_gun);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FirstStart,
+                         ::testing::Values(FirstStartCase{"Negative", -1, true},
+                                           FirstStartCase{"One", 1, true},
+                                           FirstStartCase{"Three", 3, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // Each handler from the main-menu state: the panels shown afterwards.
 struct PanelCase {
     const char* name;
@@ -273,6 +298,30 @@ TEST_F(MenuNavigation, TheSoundChoicePersistsAcrossRuns) {
     EXPECT_FALSE(audio_paused());
     EXPECT_TRUE(manager().SoundBtn[0]->active_self());
 }
+
+struct StoredSoundCase {
+    const char* name;
+    int stored;
+    bool plays;
+};
+
+class StoredSound : public MenuNavigation, public ::testing::WithParamInterface<StoredSoundCase> {};
+
+// Started the other way round, so that the menu's own start-up must set audio and switch.
+TEST_P(StoredSound, SetsTheAudioAndTheSwitchAtStartUp) {
+    store().set_int(keys::kSound, GetParam().stored);
+    game->system<engine::AudioSystem>()->set_paused(GetParam().plays);
+    open_menu();
+    EXPECT_EQ(audio_paused(), !GetParam().plays);
+    EXPECT_EQ(manager().SoundBtn[0]->active_self(), GetParam().plays);
+    EXPECT_EQ(manager().SoundBtn[1]->active_self(), !GetParam().plays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoredSound,
+                         ::testing::Values(StoredSoundCase{"NeverChosenPlays", 0, true},
+                                           StoredSoundCase{"On", 3, true},
+                                           StoredSoundCase{"Off", 2, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MenuNavigation, AnUnknownStoredSoundLeavesTheAudioAndTheSwitchAsTheSceneSetThem) {
     store().set_int(keys::kSound, 7);
