@@ -50,6 +50,17 @@ void set_label(const UIManager::TextRef& label, std::int64_t value) {
 
 }  // namespace
 
+void UIManager::on_enable() {
+    // A browser that fails after the notice said it was opening puts the failure up instead.
+    sdk::share_service(engine()).on_handler_failed = [this](const std::string& url) {
+        tell("Could not open " + page_name(url));
+    };
+}
+
+void UIManager::on_disable() {
+    sdk::share_service(engine()).on_handler_failed = nullptr;
+}
+
 void UIManager::start() {
     request_achievements();
     engine::ProgressStore& store = engine::progress_store(engine());
@@ -208,7 +219,7 @@ void UIManager::Menubtnz(const std::string& btn) {
                  ? "Link copied to the clipboard"
                  : "Could not share the link");
     } else if (btn == "more") {
-        open_page(developerUrl, "our other games");
+        open_page(developerUrl);
     }
 }
 
@@ -277,16 +288,25 @@ void UIManager::DailyRewardBtn() {
 }
 
 void UIManager::privacy() {
-    open_page(privacyUrl, "the privacy policy");
+    open_page(privacyUrl);
 }
 
 void UIManager::rateus() {
-    open_page(storeUrl, "the store page");
+    open_page(storeUrl);
 }
 
-void UIManager::open_page(const std::string& url, const std::string& what) {
+void UIManager::open_page(const std::string& url) {
+    const std::string what = page_name(url);
     tell(sdk::share_service(engine()).open_url(url) ? "Opening " + what + " in your browser"
                                                     : "Could not open " + what);
+}
+
+std::string UIManager::page_name(const std::string& url) const {
+    if (url == storeUrl)
+        return "the store page";
+    if (url == privacyUrl)
+        return "the privacy policy";
+    return "our other games";
 }
 
 void UIManager::tell(std::string text) {

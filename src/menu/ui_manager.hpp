@@ -100,6 +100,8 @@ public:
     void freecash(const std::string& btn);
 
 protected:
+    void on_enable() override;
+    void on_disable() override;
     void start() override;
     void update() override;
 
@@ -112,8 +114,10 @@ private:
     void unlock(Family family, const std::string& btn);
     void buy_medic(int btn, bool gold);
     void set_sound_switch(bool playing);
-    // Hands `url` to the browser and tells the player; `what` names the page.
-    void open_page(const std::string& url, const std::string& what);
+    // Hands `url` to the browser and tells the player.
+    void open_page(const std::string& url);
+    // What the player calls the page at `url`: "the store page", ...
+    std::string page_name(const std::string& url) const;
     void tell(std::string text);
     void set_panels(std::initializer_list<std::size_t> indices, bool active);
     bool panel_shown(std::size_t index) const;

@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "menu_scene.hpp"
 #include "mission/game_manager.hpp"
 #include "mission/kill_target.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/sdk/fake_desktop.hpp"
+#include "platform/sdk/share_service.hpp"
 #include "state/keys.hpp"
 
 namespace kw::menu {
@@ -427,6 +431,25 @@ TEST_F(MenuNavigation, ARefusedLinkSaysSoAndASecondNoticeStartsItsTimeAfresh) {
     run(2.0);
     EXPECT_TRUE(shown("Canvas/Notice")) << "three seconds from the second press";
     EXPECT_FLOAT_EQ(object("Canvas/Notice").get_component<engine::Text>()->color.a, 1.0f);
+}
+
+// A desktop whose browser cannot be started, or fails once started, has the notice say so.
+TEST_F(MenuNavigation, ABrowserThatCannotStartOrThatFailsSaysSo) {
+    open_menu();
+    {
+        sdk::testing::FakeDesktop desktop("");
+        click(std::string(testing::kPanels) + "SideBar/Rate");
+        EXPECT_EQ(text("Canvas/Notice"), "Could not open the store page");
+    }
+    sdk::testing::FakeDesktop desktop("/bin/false");
+    click(std::string(testing::kPanels) + "SideBar/Privacy");
+    EXPECT_EQ(text("Canvas/Notice"), "Opening the privacy policy in your browser");
+    const sdk::ShareService& share = sdk::share_service(*game);
+    for (int i = 0; i < 1000 && share.running_handlers() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        game->frame(kStep);
+    }
+    EXPECT_EQ(text("Canvas/Notice"), "Could not open the privacy policy");
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "platform/sdk/share_service.hpp"
 
 #include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/engine/core/log.hpp"
+
+extern "C" char** environ;
 
 namespace kw::sdk {
 
@@ -28,12 +33,45 @@ bool ShareService::open_url(std::string_view url) {
         return false;
     }
     last_link_ = url;
+    if (desktop() && !start_handler(last_link_))
+        return false;
     engine::log("share: opening " + last_link_);
-    if (desktop() && SDL_OpenURL(last_link_.c_str()) != 0) {
-        engine::log("share: cannot open " + last_link_ + ": " + SDL_GetError());
+    return true;
+}
+
+bool ShareService::start_handler(const std::string& url) {
+    // posix_spawnp reports a program that cannot be started, which a fork and exec cannot.
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        engine::log("share: cannot open " + url + ": cannot start " + program + ": " +
+                    std::strerror(error));
         return false;
     }
+    handlers_.push_back({pid, url});
     return true;
+}
+
+void ShareService::end_of_frame() {
+    std::erase_if(handlers_, [this](const Handler& h) {
+        int status = 0;
+        const pid_t done = ::waitpid(h.pid, &status, WNOHANG);
+        if (done == 0)
+            return false;
+        // One reaped elsewhere (SIGCHLD ignored) leaves nothing to report.
+        if (done != h.pid || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            return true;
+        engine::log("share: cannot open " + h.url + ": the URL handler failed (" +
+                    (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                       : "signal " + std::to_string(WTERMSIG(status))) +
+                    ")");
+        if (on_handler_failed)
+            on_handler_failed(h.url);
+        return true;
+    });
 }
 
 bool ShareService::share(std::string_view title, std::string_view link) {
