@@ -184,8 +184,18 @@ bool ProgressStore::has(std::string_view key) const {
 }
 
 bool ProgressStore::transaction(const std::function<void(StoreTransaction&)>& body) {
-    store_detail::Connection& connection = *connection_;
     std::string reason;
+    return commit(body, Refused::keep, reason);
+}
+
+bool ProgressStore::transaction_or_nothing(const std::function<void(StoreTransaction&)>& body,
+                                           std::string& reason) {
+    return commit(body, Refused::drop, reason);
+}
+
+bool ProgressStore::commit(const std::function<void(StoreTransaction&)>& body, Refused refused,
+                           std::string& reason) {
+    store_detail::Connection& connection = *connection_;
     // Under the write lock the reload and the body's reads see the file as the commit will find
     // it; additions must not land on a copy that could not be brought up to date.
     bool locked = store_detail::run(connection.begin.get());
@@ -193,8 +203,11 @@ bool ProgressStore::transaction(const std::function<void(StoreTransaction&)>& bo
         store_detail::roll_back(connection);
         locked = false;
     }
-    if (!locked)
+    if (!locked) {
         reason = store_detail::last_error(connection);
+        if (refused == Refused::drop)
+            return false;
+    }
     StoreTransaction changes(*this);
     try {
         body(changes);
@@ -218,6 +231,8 @@ bool ProgressStore::transaction(const std::function<void(StoreTransaction&)>& bo
             return true;
         }
         store_detail::roll_back(connection);
+        if (refused == Refused::drop)
+            return false;
     }
     if (unsaved_.empty() && !all.empty()) {
         log(describe(path_) + ": cannot save " + join(keys_of(all)) + ": " + reason +

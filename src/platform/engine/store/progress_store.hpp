@@ -117,6 +117,11 @@ public:
     // they are kept together as unsaved (see above) and saved together later. If the file
     // cannot even be locked, the body runs on the memory copy.
     bool transaction(const std::function<void(StoreTransaction&)>& body);
+    // The same, for changes that must not count unless they are on the file (a reward and the
+    // record that it was paid): a refused transaction changes nothing, not even in memory, and
+    // `reason` says why. What was already unsaved stays unsaved.
+    bool transaction_or_nothing(const std::function<void(StoreTransaction&)>& body,
+                                std::string& reason);
 
     // Single writes, each its own transaction; they return like transaction().
     bool set_int(std::string_view key, std::int64_t value);
@@ -144,6 +149,7 @@ public:
 
 private:
     friend class StoreTransaction;
+    enum class Refused { keep, drop };
 
     ProgressStore(std::filesystem::path file, store_detail::OpenMode mode);
     // The entry as the game sees it: the file's copy with the unsaved changes on top.
@@ -153,6 +159,8 @@ private:
     bool refresh() const;
     void refresh_for_read() const;
     bool write_to_file(const StoreWrites& writes, std::string& reason);
+    bool commit(const std::function<void(StoreTransaction&)>& body, Refused refused,
+                std::string& reason);
 
     std::filesystem::path path_;
     std::unique_ptr<store_detail::Connection> connection_;
