@@ -106,9 +106,9 @@ std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::files
                                std::chrono::duration<double>(raw->time().unscaled_time));
         };
     }
-    e->add_system(std::make_unique<sdk::RewardsPackage>(save.parent_path() / "rewards.json",
-                                                        sdk::RewardsPackage::default_config(),
-                                                        std::move(clock)));
+    e->add_system(std::make_unique<sdk::RewardsPackage>(
+        engine::progress_store(*e), save.parent_path() / "rewards.json",
+        sdk::RewardsPackage::default_config(), std::move(clock)));
     e->add_system(std::make_unique<sdk::ShareService>());
     return e;
 }

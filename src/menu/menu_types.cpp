@@ -76,6 +76,7 @@ void register_menu_types() {
         .field("text", &DailyRewardsView::text)
         .field("status", &DailyRewardsView::status)
         .field("claimButton", &DailyRewardsView::claimButton)
+        .field("notice", &DailyRewardsView::notice)
         .method("Claim", &DailyRewardsView::Claim)
         .method("ClosePopup", &DailyRewardsView::ClosePopup)
         .method("Close", &DailyRewardsView::Close)
@@ -83,6 +84,7 @@ void register_menu_types() {
     registry.add<TimedRewardsView>("TimedRewardsView")
         .field("label", &TimedRewardsView::label)
         .field("claimButton", &TimedRewardsView::claimButton)
+        .field("notice", &TimedRewardsView::notice)
         .method("Claim", &TimedRewardsView::Claim);
 }
 

@@ -4,16 +4,31 @@
 #include <cstdio>
 #include <string>
 
+#include "menu/notice.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
-#include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/button.hpp"
 #include "platform/engine/ui/graphic.hpp"
 #include "platform/sdk/rewards_package.hpp"
 #include "state/keys.hpp"
-#include "state/store_ops.hpp"
 
 namespace kw::menu {
+namespace {
+
+// "M:SS", rounded up.
+std::string countdown(double seconds) {
+    const auto whole = static_cast<long>(std::ceil(seconds));
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%ld:%02ld", whole / 60, whole % 60);
+    return clock;
+}
+
+void tell(const engine::Ref<Notice>& notice, std::string text) {
+    if (Notice* n = notice.get())
+        n->show(std::move(text));
+}
+
+}  // namespace
 
 void DailyRewardsView::on_enable() {
     token_ = sdk::rewards_package(engine()).daily().onClaimPrize().add(
@@ -47,7 +62,18 @@ void DailyRewardsView::refresh() {
 }
 
 void DailyRewardsView::Claim() {
-    sdk::rewards_package(engine()).daily().claim();
+    sdk::DailyRewards& daily = sdk::rewards_package(engine()).daily();
+    if (daily.claimable_day() < 0) {
+        daily.claim();  // refused, with the package's log line
+        return;
+    }
+    const bool claimed =
+        daily.claim([](engine::StoreTransaction& t, const sdk::RewardRecord& record) {
+            if (record.reward > 0)
+                t.add_int(state::keys::kTotalScore, record.reward);
+        });
+    if (!claimed)
+        tell(notice, "Could not save today's reward: nothing was paid, try again later");
 }
 
 void DailyRewardsView::ClosePopup() {
@@ -68,13 +94,11 @@ void DailyRewardsView::OnClaimPrize(int day) {
     if (engine::Image* p = picture.get())
         p->sprite = record->sprite;
     engine::Text* t = text.get();
-    if (record->reward > 0) {
-        if (t != nullptr)
-            t->set_text("You got " + std::to_string(record->reward) + " " + record->unit + "!");
-        state::add_int(engine::progress_store(engine()), state::keys::kTotalScore, record->reward);
-    } else if (t != nullptr) {
-        t->set_text("You got " + record->unit + "!");
-    }
+    if (t == nullptr)
+        return;
+    t->set_text(record->reward > 0
+                    ? "You got " + std::to_string(record->reward) + " " + record->unit + "!"
+                    : "You got " + record->unit + "!");
 }
 
 void TimedRewardsView::update() {
@@ -88,14 +112,14 @@ void TimedRewardsView::update() {
         t->set_text("Free gift");
         return;
     }
-    const auto seconds = static_cast<long>(std::ceil(left));
-    char clock[32];
-    std::snprintf(clock, sizeof clock, "Gift in %ld:%02ld", seconds / 60, seconds % 60);
-    t->set_text(clock);
+    t->set_text("Gift in " + countdown(left));
 }
 
 void TimedRewardsView::Claim() {
-    sdk::rewards_package(engine()).timed().claim();
+    sdk::TimedRewards& timed = sdk::rewards_package(engine()).timed();
+    const bool claimed = timed.claim();
+    const std::string next = "the next gift comes in " + countdown(timed.seconds_left());
+    tell(notice, claimed ? "Gift opened: " + next : "Not yet: " + next);
 }
 
 }  // namespace kw::menu

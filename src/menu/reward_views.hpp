@@ -13,10 +13,13 @@ class Text;
 
 namespace kw::menu {
 
+class Notice;
+
 // The daily calendar view of the daily reward panel (scene type "DailyRewardsView"): shows the
-// reward waiting today, claims it from its button, and when the package reports the claim shows
-// the reward popup with the reward's picture and text and adds a reward of cash to
-// "TotalScore".
+// reward waiting today and claims it from its button, adding a reward of cash to "TotalScore"
+// in the claim's own store transaction; when the package reports the claim it shows the reward
+// popup with the reward's picture and text. A claim the store refuses pays nothing and says so
+// in the notice.
 class DailyRewardsView : public engine::Component {
 public:
     engine::Ref<engine::GameObject> popup;
@@ -24,8 +27,9 @@ public:
     engine::Ref<engine::Text> text;      // in the popup
     engine::Ref<engine::Text> status;    // what today brings, or that it was claimed
     engine::Ref<engine::Button> claimButton;
+    engine::Ref<Notice> notice;
 
-    // Claims today's reward; the popup follows when the package reports it.
+    // Claims and pays today's reward; the popup follows when the package reports it.
     void Claim();
     // Hides the popup.
     void ClosePopup();
@@ -47,11 +51,13 @@ private:
 };
 
 // The timed gift button (scene type "TimedRewardsView"): its label counts down to the next
-// timed reward, and pressing it claims the reward once it is ready.
+// timed reward, and pressing it claims the reward once it is ready (it pays nothing) and says
+// in the notice when the next one comes.
 class TimedRewardsView : public engine::Component {
 public:
     engine::Ref<engine::Text> label;
     engine::Ref<engine::Button> claimButton;
+    engine::Ref<Notice> notice;
 
     void Claim();
 

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <random>
-#include <thread>
 
 #include "app/game_setup.hpp"
+#include "killed_child.hpp"
 #include "menu/armoury_catalogue.hpp"
 #include "menu/ui_manager.hpp"
 #include "menu_scene.hpp"
@@ -62,28 +60,14 @@ TEST(PurchaseCrash, AKillNeverSeparatesTheDebitFromTheUnlock) {
         const auto save = dir / "progress.db";
         engine::ProgressStore(save).set_int(keys::kTotalScore, kStartingCash);
 
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            buy_everything(save, fds[1]);
-        }
-        close(fds[1]);
         // After a random number of finished purchases, a random moment into the next (one
         // purchase takes about 0.1 ms).
         const std::int32_t after = std::uniform_int_distribution<std::int32_t>(0, 5)(random);
-        std::int32_t acked = 0;
-        while (acked < after && read(fds[0], &acked, sizeof acked) == sizeof acked) {
-        }
-        std::this_thread::sleep_for(
+        const auto child = testing::run_and_kill(
+            [&](int ack) { buy_everything(save, ack); }, after,
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 250)(random)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-            << "child exited with " << WEXITSTATUS(status);
+        ASSERT_TRUE(child.clean) << "child ended with status " << child.status;
+        const std::int32_t acked = child.acked;
 
         engine::ProgressStore store(save);
         std::int64_t paid = 0;

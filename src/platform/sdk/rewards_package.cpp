@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <stdexcept>
+#include <string>
 
 #include "platform/engine/core/log.hpp"
 
@@ -36,10 +37,13 @@ RewardsPackage::Config RewardsPackage::default_config() {
     return c;
 }
 
-RewardsPackage::RewardsPackage(std::filesystem::path state_file, Config config, RewardsClock clock)
-    : state_file_(std::move(state_file)) {
+RewardsPackage::RewardsPackage(engine::ProgressStore& store, std::filesystem::path state_file,
+                               Config config, RewardsClock clock)
+    : store_(&store), state_file_(std::move(state_file)) {
     set_clock(std::move(clock));
     state_ = load_rewards_state(state_file_);
+    if (catch_up_with_store(state_, *store_))
+        save();
     configure(std::move(config));
 }
 
@@ -90,15 +94,29 @@ int DailyRewards::claimable_day() const {
     return s.next_daily;
 }
 
-bool DailyRewards::claim() {
+bool DailyRewards::claim(const RewardCredit& credit) {
     const int day = claimable_day();
     if (day < 0) {
         engine::log("rewards: today's daily reward is already claimed");
         return false;
     }
-    RewardsState& s = package_->state_;
-    s.last_daily_day = RewardsPackage::local_day(package_->now());
-    s.next_daily = (day + 1) % static_cast<int>(calendar_.size());
+    RewardsState claimed = package_->state_;
+    claimed.last_daily_day = RewardsPackage::local_day(package_->now());
+    claimed.next_daily = (day + 1) % static_cast<int>(calendar_.size());
+    std::string reason;
+    const bool recorded = package_->store_->transaction_or_nothing(
+        [&](engine::StoreTransaction& t) {
+            record_daily_claim(t, claimed);
+            if (credit)
+                credit(t, calendar_[static_cast<std::size_t>(day)]);
+        },
+        reason);
+    if (!recorded) {
+        engine::log("rewards: cannot record the claim of day " + std::to_string(day + 1) + " (" +
+                    reason + "); nothing is claimed or paid");
+        return false;
+    }
+    package_->state_ = claimed;
     package_->save();
     package_->pending_.push_back([this, day] { claimed_.raise(day); });
     return true;

@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/system.hpp"
+#include "platform/engine/store/progress_store.hpp"
 #include "platform/sdk/claim_event.hpp"
 #include "platform/sdk/rewards_state.hpp"
 
@@ -21,6 +22,8 @@ struct RewardRecord {
 };
 
 using RewardsClock = std::function<std::chrono::system_clock::time_point()>;
+// Writes what a claimed reward pays into the claim's own store transaction.
+using RewardCredit = std::function<void(engine::StoreTransaction&, const RewardRecord&)>;
 
 class RewardsPackage;
 
@@ -30,9 +33,12 @@ class DailyRewards {
 public:
     // Index of the reward a claim would give now, or -1 when today's is already claimed.
     int claimable_day() const;
-    // Claims today's reward. False (and a log line) when it was already claimed today; the
-    // claim event follows at the end of the frame.
-    bool claim();
+    // Claims today's reward: the claim and what `credit` pays for it are one transaction of the
+    // progress store, so a kill never pays a claim without recording it or the other way
+    // round; the state file is written after. False (and a log line) when it was already
+    // claimed today, or when the store refused the transaction: then nothing is claimed or
+    // paid. The claim event follows at the end of the frame.
+    bool claim(const RewardCredit& credit = {});
     // The record of calendar day `index`, or nullptr outside the calendar.
     const RewardRecord* reward(int index) const;
     const std::vector<RewardRecord>& calendar() const { return calendar_; }
@@ -71,8 +77,9 @@ private:
 
 // Local stand-in for the daily and timed rewards package, an engine system. Its record lives in
 // its own JSON file, rewritten at each claim through a temporary file and a rename; a bad file
-// is set aside and the package starts afresh. Claim events are queued and raised on the game
-// thread at the end of the frame of the claim.
+// is set aside and the package starts afresh. Daily claims are recorded in the progress store
+// first, and a start that finds the store's record ahead of the file takes it. Claim events are
+// queued and raised on the game thread at the end of the frame of the claim.
 class RewardsPackage : public engine::System {
 public:
     struct Config {
@@ -84,8 +91,10 @@ public:
     static Config default_config();
 
     // Throws std::invalid_argument for an empty calendar or timer list, std::runtime_error when
-    // a bad state file cannot be set aside. `clock` defaults to the system clock.
-    RewardsPackage(std::filesystem::path state_file, Config config, RewardsClock clock = {});
+    // a bad state file cannot be set aside. `clock` defaults to the system clock. `store` must
+    // outlive the package.
+    RewardsPackage(engine::ProgressStore& store, std::filesystem::path state_file, Config config,
+                   RewardsClock clock = {});
     RewardsPackage(const RewardsPackage&) = delete;
     RewardsPackage& operator=(const RewardsPackage&) = delete;
 
@@ -109,6 +118,7 @@ private:
     friend class TimedRewards;
     void save();
 
+    engine::ProgressStore* store_;
     std::filesystem::path state_file_;
     RewardsClock clock_;
     RewardsState state_;

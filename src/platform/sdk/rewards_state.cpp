@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/store/progress_store.hpp"
 #include "platform/sdk/state_file.hpp"
 
 namespace kw::sdk {
@@ -30,9 +31,11 @@ std::optional<std::int64_t> integer(const json& block, const char* key, const ch
     return it->get<std::int64_t>();
 }
 
+constexpr std::int64_t kMaxIndex = 1000;
+
 int index(const json& block, const char* where) {
     const auto value = integer(block, "next", where).value_or(0);
-    if (value < 0 || value > 1000)
+    if (value < 0 || value > kMaxIndex)
         throw std::invalid_argument(std::string(where) + ": \"next\" is out of range");
     return static_cast<int>(value);
 }
@@ -72,6 +75,24 @@ RewardsState load_rewards_state(const std::filesystem::path& file) {
 
 void save_rewards_state(const std::filesystem::path& file, const RewardsState& state) {
     write_file_atomically(file, rewards_state_to_json(state).dump(2) + "\n");
+}
+
+void record_daily_claim(engine::StoreTransaction& t, const RewardsState& state) {
+    if (state.last_daily_day)
+        t.set_int(kStoreDailyDay, *state.last_daily_day);
+    t.set_int(kStoreDailyNext, state.next_daily);
+}
+
+bool catch_up_with_store(RewardsState& state, const engine::ProgressStore& store) {
+    if (!store.has(kStoreDailyDay))
+        return false;
+    const std::int64_t day = store.get_int(kStoreDailyDay);
+    if (state.last_daily_day && *state.last_daily_day >= day)
+        return false;
+    const std::int64_t next = store.get_int(kStoreDailyNext);
+    state.last_daily_day = day;
+    state.next_daily = next >= 0 && next <= kMaxIndex ? static_cast<int>(next) : 0;
+    return true;
 }
 
 }  // namespace kw::sdk

@@ -4,6 +4,12 @@
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <string_view>
+
+namespace kw::engine {
+class ProgressStore;
+class StoreTransaction;
+}  // namespace kw::engine
 
 namespace kw::sdk {
 
@@ -31,5 +37,14 @@ RewardsState rewards_state_from_json(const nlohmann::json& doc);
 RewardsState load_rewards_state(const std::filesystem::path& file);
 // Temporary file and rename; throws std::runtime_error naming the file.
 void save_rewards_state(const std::filesystem::path& file, const RewardsState& state);
+
+// The progress store's record of the daily claims, written in the transaction that pays the
+// claim, so a claim and its credit are on the file together or not at all.
+inline constexpr std::string_view kStoreDailyDay = "RewardsDailyDay";
+inline constexpr std::string_view kStoreDailyNext = "RewardsDailyNext";
+void record_daily_claim(engine::StoreTransaction& t, const RewardsState& state);
+// True when the store holds a later daily claim than `state` (the state file is written after
+// the store, so a kill in between leaves it behind); `state` then takes the store's.
+bool catch_up_with_store(RewardsState& state, const engine::ProgressStore& store);
 
 }  // namespace kw::sdk

@@ -2,9 +2,13 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/store/progress_store.hpp"
 #include "platform/sdk/rewards_package.hpp"
 #include "sdk_fixture.hpp"
 
@@ -39,8 +43,9 @@ protected:
     // A package on a fresh engine, as in a new run of the program.
     RewardsPackage& start_package() {
         engine_ = std::make_unique<engine::Engine>();
-        auto& p = engine_->add_system(
-            std::make_unique<RewardsPackage>(rewards_file(), three_days(), [this] { return now; }));
+        store_.emplace(dir_ / "progress.db");
+        auto& p = engine_->add_system(std::make_unique<RewardsPackage>(
+            *store_, rewards_file(), three_days(), [this] { return now; }));
         p.daily().onClaimPrize().add([this](int day) { daily_claims.push_back(day); });
         p.timed().onClaimPrize().add([this](int index) { timed_claims.push_back(index); });
         return p;
@@ -48,6 +53,7 @@ protected:
     void frame() { engine_->frame(1.0f / 60.0f); }
 
     std::unique_ptr<engine::Engine> engine_;
+    std::optional<engine::ProgressStore> store_;
     system_clock::time_point now = december(1);
     std::vector<int> daily_claims;
     std::vector<int> timed_claims;
@@ -89,6 +95,35 @@ TEST_F(Rewards, AClaimIsRememberedByTheNextRun) {
     EXPECT_DOUBLE_EQ(p.timed().seconds_left(), 600.0);
     EXPECT_EQ(p.state().next_daily, 1);
     EXPECT_EQ(p.state().next_timed, 1);
+}
+
+// The state file is written after the store's transaction: a kill in between leaves it a claim
+// behind, and the next start goes by the store. A state file ahead of the store (one written
+// before the store kept a record) is taken as it is.
+TEST_F(Rewards, AStartTakesTheLaterRecordOfTheStoreAndTheStateFile) {
+    const auto credit = [](engine::StoreTransaction& t, const RewardRecord& r) {
+        t.add_int("cash", r.reward);
+    };
+    ASSERT_TRUE(start_package().daily().claim(credit));
+    EXPECT_EQ(store_->get_int(kStoreDailyDay), RewardsPackage::local_day(now));
+    EXPECT_EQ(store_->get_int(kStoreDailyNext), 1);
+    const std::string day_one = R"({"daily": {"last_day": )" +
+                                std::to_string(RewardsPackage::local_day(now)) +
+                                R"(, "next": 1}, "timed": {"next": 0}})";
+    now = december(2);
+    ASSERT_TRUE(start_package().daily().claim(credit));
+    EXPECT_EQ(store_->get_int("cash"), 101);
+
+    write_file(rewards_file(), day_one);
+    RewardsPackage& p = start_package();
+    EXPECT_EQ(p.daily().claimable_day(), -1);
+    EXPECT_EQ(p.state().next_daily, 2);
+    EXPECT_EQ(load_rewards_state(rewards_file()), p.state()) << "the file catches up";
+
+    store_.reset();
+    std::filesystem::remove(dir_ / "progress.db");
+    now = december(3);
+    EXPECT_EQ(start_package().daily().claimable_day(), 2);
 }
 
 TEST_F(Rewards, TheTimedRewardsComeInTurnOneIntervalApart) {
