@@ -22,9 +22,11 @@ engine::Routine Beacon::pulse() {
     }
 }
 
-void register_demo_types() {
-    auto& types = engine::TypeRegistry::global();
+void Spinner::register_type(engine::TypeRegistry& types) {
     types.add<Spinner>("Spinner").field("degrees_per_second", &Spinner::degrees_per_second);
+}
+
+void Beacon::register_type(engine::TypeRegistry& types) {
     types.add<Beacon>("Beacon")
         .field("message", &Beacon::message)
         .field("interval", &Beacon::interval);

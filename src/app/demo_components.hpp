@@ -11,6 +11,9 @@ class Spinner : public engine::Component {
 public:
     float degrees_per_second = 45.0f;
 
+    // Registers the scene type "Spinner": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void update() override;
 };
@@ -22,14 +25,14 @@ public:
     float interval = 1.0f;
     int count = 0;
 
+    // Registers the scene type "Beacon": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
 
 private:
     engine::Routine pulse();
 };
-
-// The demo scene's component types.
-void register_demo_types();
 
 }  // namespace kw::app

@@ -1,12 +1,14 @@
 #include "app/game_setup.hpp"
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
+#include <utility>
 #include <vector>
 
-#include "app/demo_components.hpp"
-#include "menu/menu_types.hpp"
-#include "mission/combat_hooks.hpp"
-#include "mission/mission_types.hpp"
+#include "app/demo_module.hpp"
+#include "menu/menu_module.hpp"
+#include "mission/mission_module.hpp"
 #include "platform/engine/animation/animation_module.hpp"
 #include "platform/engine/audio/audio_module.hpp"
 #include "platform/engine/navigation/navigation_module.hpp"
@@ -14,17 +16,11 @@
 #include "platform/engine/render/render_module.hpp"
 #include "platform/engine/store/store_module.hpp"
 #include "platform/engine/ui/ui_module.hpp"
-#include "platform/framework/framework_types.hpp"
-#include "platform/framework/player_rig.hpp"
-#include "platform/sdk/games_service.hpp"
-#include "platform/sdk/primary_ads.hpp"
-#include "platform/sdk/push_service.hpp"
-#include "platform/sdk/rewards_package.hpp"
-#include "platform/sdk/second_ads.hpp"
-#include "platform/sdk/share_service.hpp"
-#include "player/player_types.hpp"
-#include "services/services_types.hpp"
-#include "soldiers/soldier_types.hpp"
+#include "platform/framework/framework_module.hpp"
+#include "platform/sdk/sdk_module.hpp"
+#include "player/player_module.hpp"
+#include "services/services_module.hpp"
+#include "soldiers/soldiers_module.hpp"
 
 namespace kw::app {
 namespace {
@@ -41,11 +37,47 @@ std::chrono::system_clock::time_point local_noon(std::chrono::sys_days day) {
     return std::chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
-// The engine's subsystems. Their systems run in this order in the frame: physics before
-// navigation, since the mesh is built from the colliders physics has placed.
-std::vector<engine::Module> engine_modules() {
-    return {engine::physics_module(), engine::navigation_module(), engine::animation_module(),
-            engine::audio_module(),   engine::ui_module(),         engine::render_module()};
+// The libraries whose types the scene files name and whose systems every scene relies on,
+// lowest layer first. Their types are registered, their hooks installed and their systems added
+// in this order, and the systems run in it in the frame: physics before navigation, since the
+// mesh is built from the colliders physics has placed.
+std::vector<engine::Module> scene_modules() {
+    return {
+        engine::physics_module(),
+        engine::navigation_module(),
+        engine::animation_module(),
+        engine::audio_module(),
+        engine::ui_module(),
+        engine::render_module(),
+        framework::framework_module(),
+        services::services_module(),
+        player::player_module(),
+        soldiers::soldiers_module(),
+        mission::mission_module(),
+        menu::menu_module(),
+        demo_module(),
+    };
+}
+
+void register_types(const std::vector<engine::Module>& modules) {
+    for (const engine::Module& module : modules) {
+        if (module.register_types)
+            module.register_types();
+    }
+}
+
+void install_hooks(const std::vector<engine::Module>& modules) {
+    for (const engine::Module& module : modules) {
+        if (module.install_hooks)
+            module.install_hooks();
+    }
+}
+
+void add_systems(const std::vector<engine::Module>& modules, engine::Engine& engine) {
+    for (const engine::Module& module : modules) {
+        if (module.add_systems)
+            module.add_systems(engine);
+    }
 }
 
 }  // namespace
@@ -63,53 +95,31 @@ std::filesystem::path asset_dir() {
 }
 
 void register_all_types() {
-    for (const engine::Module& module : engine_modules())
-        module.register_types();
-    framework::register_framework_types();
-    services::register_services_types();
-    player::register_player_types();
-    soldiers::register_soldier_types();
-    mission::register_mission_types();
-    menu::register_menu_types();
-    register_demo_types();
+    register_types(scene_modules());
 }
 
 void add_engine_systems(engine::Engine& e) {
-    for (const engine::Module& module : engine_modules())
-        module.add_systems(e);
-    e.add_system(std::make_unique<framework::PlayerRig>(e));
+    add_systems(scene_modules(), e);
 }
 
 std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::filesystem::path& save,
                                             sdk::GamesServiceBehaviour games_service,
                                             sdk::AdScripts ads,
                                             std::optional<std::chrono::sys_days> rewards_date) {
-    register_all_types();
-    mission::install_combat_hooks();
+    sdk::ServiceSetup services{save.parent_path(), games_service, ads, std::nullopt};
+    if (rewards_date)
+        services.rewards_start = local_noon(*rewards_date);
+    // The store's system runs first in the frame and the service stand-ins' last.
+    std::vector<engine::Module> modules{
+        engine::store_module(save, engine::StoreSystem::Owner::game)};
+    std::ranges::move(scene_modules(), std::back_inserter(modules));
+    modules.push_back(sdk::sdk_module(std::move(services)));
+
+    register_types(modules);
+    install_hooks(modules);
     auto e = std::make_unique<engine::Engine>(engine::EngineConfig{asset_dir(), seed});
-    engine::store_module(save, engine::StoreSystem::Owner::game).add_systems(*e);
     e->files().set_data_dir(save.parent_path());
-    add_engine_systems(*e);
-    e->add_system(std::make_unique<sdk::GamesService>(save.parent_path() / "games_service.json",
-                                                      sdk::GamesService::Options{games_service}));
-    sdk::PrimaryAds::Options primary;
-    primary.behaviour = ads.primary;
-    e->add_system(std::make_unique<sdk::PrimaryAds>(*e, primary));
-    sdk::SecondAds::Options second;
-    second.behaviour = ads.second;
-    e->add_system(std::make_unique<sdk::SecondAds>(*e, second));
-    e->add_system(std::make_unique<sdk::PushService>(*e, save.parent_path() / "notifications.log"));
-    sdk::RewardsClock clock;
-    if (rewards_date) {
-        clock = [start = local_noon(*rewards_date), raw = e.get()] {
-            return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                               std::chrono::duration<double>(raw->time().unscaled_time));
-        };
-    }
-    e->add_system(std::make_unique<sdk::RewardsPackage>(
-        engine::progress_store(*e), save.parent_path() / "rewards.json",
-        sdk::RewardsPackage::default_config(), std::move(clock)));
-    e->add_system(std::make_unique<sdk::ShareService>());
+    add_systems(modules, *e);
     return e;
 }
 

@@ -15,11 +15,12 @@ namespace kw::app {
 // folder) when they are there, else the source tree's.
 std::filesystem::path asset_dir();
 
-// Registers every component type the game's scene files may name. Safe to call again.
+// Registers every component type the game's scene files may name (the types of every module
+// but the store's and the service stand-ins', which have none). Safe to call again.
 void register_all_types();
 
-// Adds the systems every scene relies on, in the order the frame runs them, and the view of the
-// player rig.
+// Adds the systems every scene relies on, in the order the frame runs them: those of every module
+// but the store's and the service stand-ins'.
 void add_engine_systems(engine::Engine& engine);
 
 // An engine over the game's assets with every system the scenes rely on. The progress store is

@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/store/store_system.hpp"
 
 namespace kw::menu {
@@ -34,6 +35,14 @@ void ChoiceMarks::late_update() {
         if (i < marks.size())
             show(marks[i], chosen);
     }
+}
+
+void ChoiceMarks::register_type(engine::TypeRegistry& types) {
+    types.add<ChoiceMarks>("ChoiceMarks")
+        .field("key", &ChoiceMarks::key)
+        .field("values", &ChoiceMarks::values)
+        .field("options", &ChoiceMarks::options)
+        .field("marks", &ChoiceMarks::marks);
 }
 
 }  // namespace kw::menu

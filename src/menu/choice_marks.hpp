@@ -26,6 +26,9 @@ public:
     std::vector<ObjectRef> options;
     std::vector<ObjectRef> marks;
 
+    // Registers the scene type "ChoiceMarks": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void on_enable() override;
     void late_update() override;

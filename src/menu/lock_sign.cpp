@@ -1,6 +1,7 @@
 #include "menu/lock_sign.hpp"
 
 #include "platform/engine/core/game_object.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/ui/button.hpp"
 
 namespace kw::menu {
@@ -16,6 +17,10 @@ void LockSign::late_update() {
         return;
     if (s->active_self() == button->interactable)
         s->set_active(!button->interactable);
+}
+
+void LockSign::register_type(engine::TypeRegistry& types) {
+    types.add<LockSign>("LockSign").field("sign", &LockSign::sign);
 }
 
 }  // namespace kw::menu

@@ -16,6 +16,9 @@ class LockSign : public engine::Component {
 public:
     engine::Ref<engine::GameObject> sign;
 
+    // Registers the scene type "LockSign": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void on_enable() override;
     void late_update() override;

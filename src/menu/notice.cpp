@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/ui/graphic.hpp"
 
 namespace kw::menu {
@@ -38,6 +39,10 @@ void Notice::set_opacity(float opacity) {
         text->color.a = text_alpha_ * opacity;
     if (auto* plate = game_object().get_component<engine::Image>())
         plate->color.a = plate_alpha_ * opacity;
+}
+
+void Notice::register_type(engine::TypeRegistry& types) {
+    types.add<Notice>("Notice").field("seconds", &Notice::seconds).field("fade", &Notice::fade);
 }
 
 }  // namespace kw::menu

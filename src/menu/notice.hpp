@@ -18,6 +18,9 @@ public:
     // Activates this object with `text` at full opacity.
     void show(std::string text);
 
+    // Registers the scene type "Notice": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void awake() override;
     void update() override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/sdk/rewards_package.hpp"
 
 namespace kw::menu {
@@ -43,6 +44,16 @@ void IntegrationTimedRewards::on_disable() {
 
 void IntegrationTimedRewards::OnClaimPrizeTimedRewards(int index) {
     log_record(sdk::rewards_package(engine()).timed().reward(index));
+}
+
+void IntegrationDailyRewards::register_type(engine::TypeRegistry& types) {
+    types.add<IntegrationDailyRewards>("IntegrationDailyRewards")
+        .method("OnClaimPrizeDailyRewards", &IntegrationDailyRewards::OnClaimPrizeDailyRewards);
+}
+
+void IntegrationTimedRewards::register_type(engine::TypeRegistry& types) {
+    types.add<IntegrationTimedRewards>("IntegrationTimedRewards")
+        .method("OnClaimPrizeTimedRewards", &IntegrationTimedRewards::OnClaimPrizeTimedRewards);
 }
 
 }  // namespace kw::menu

@@ -11,6 +11,9 @@ class IntegrationDailyRewards : public engine::Component {
 public:
     void OnClaimPrizeDailyRewards(int day);
 
+    // Registers the scene type "IntegrationDailyRewards": its methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void on_enable() override;
     void on_disable() override;
@@ -24,6 +27,9 @@ private:
 class IntegrationTimedRewards : public engine::Component {
 public:
     void OnClaimPrizeTimedRewards(int index);
+
+    // Registers the scene type "IntegrationTimedRewards": its methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
 
 protected:
     void on_enable() override;

@@ -7,6 +7,7 @@
 #include "menu/notice.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/ui/button.hpp"
 #include "platform/engine/ui/graphic.hpp"
 #include "platform/sdk/rewards_package.hpp"
@@ -120,6 +121,28 @@ void TimedRewardsView::Claim() {
     const bool claimed = timed.claim();
     const std::string next = "the next gift comes in " + countdown(timed.seconds_left());
     tell(notice, claimed ? "Gift opened: " + next : "Not yet: " + next);
+}
+
+void DailyRewardsView::register_type(engine::TypeRegistry& types) {
+    types.add<DailyRewardsView>("DailyRewardsView")
+        .field("popup", &DailyRewardsView::popup)
+        .field("picture", &DailyRewardsView::picture)
+        .field("text", &DailyRewardsView::text)
+        .field("status", &DailyRewardsView::status)
+        .field("claimButton", &DailyRewardsView::claimButton)
+        .field("notice", &DailyRewardsView::notice)
+        .method("Claim", &DailyRewardsView::Claim)
+        .method("ClosePopup", &DailyRewardsView::ClosePopup)
+        .method("Close", &DailyRewardsView::Close)
+        .method("OnClaimPrize", &DailyRewardsView::OnClaimPrize);
+}
+
+void TimedRewardsView::register_type(engine::TypeRegistry& types) {
+    types.add<TimedRewardsView>("TimedRewardsView")
+        .field("label", &TimedRewardsView::label)
+        .field("claimButton", &TimedRewardsView::claimButton)
+        .field("notice", &TimedRewardsView::notice)
+        .method("Claim", &TimedRewardsView::Claim);
 }
 
 }  // namespace kw::menu

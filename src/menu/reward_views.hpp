@@ -38,6 +38,9 @@ public:
     // The package's claim of calendar day `day`.
     void OnClaimPrize(int day);
 
+    // Registers the scene type "DailyRewardsView": its fields and methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void on_enable() override;
     void on_disable() override;
@@ -60,6 +63,9 @@ public:
     engine::Ref<Notice> notice;
 
     void Claim();
+
+    // Registers the scene type "TimedRewardsView": its fields and methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
 
 protected:
     void update() override;

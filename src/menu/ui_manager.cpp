@@ -11,6 +11,7 @@
 #include "platform/engine/audio/audio_system.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/button.hpp"
 #include "platform/engine/ui/graphic.hpp"
@@ -343,6 +344,54 @@ UIManager::ObjectRef UIManager::marker(Family family, int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size())
         return {};
     return list[static_cast<std::size_t>(index)];
+}
+
+void UIManager::register_type(engine::TypeRegistry& types) {
+    types.add<UIManager>("UIManager")
+        .field("Panels", &UIManager::Panels)
+        .field("GunsView", &UIManager::GunsView)
+        .field("TotalScore", &UIManager::TotalScore)
+        .field("TotalGold", &UIManager::TotalGold)
+        .field("TotalScore1", &UIManager::TotalScore1)
+        .field("TotalGold1", &UIManager::TotalGold1)
+        .field("TotalScore2", &UIManager::TotalScore2)
+        .field("TotalGold2", &UIManager::TotalGold2)
+        .field("SniperLock", &UIManager::SniperLock)
+        .field("SMGLock", &UIManager::SMGLock)
+        .field("SoundBtn", &UIManager::SoundBtn)
+        .field("LevelsBtn", &UIManager::LevelsBtn)
+        .field("MedicText", &UIManager::MedicText)
+        .field("Btn_Click", &UIManager::Btn_Click)
+        .field("storeUrl", &UIManager::storeUrl)
+        .field("developerUrl", &UIManager::developerUrl)
+        .field("privacyUrl", &UIManager::privacyUrl)
+        .field("notice", &UIManager::notice)
+        .method("btnclick", &UIManager::btnclick)
+        .method("Menubtnz", &UIManager::Menubtnz)
+        .method("Back", &UIManager::Back)
+        .method("Mission", &UIManager::Mission)
+        .method("level", &UIManager::level)
+        .method("loading", &UIManager::loading)
+        .method("quitbtn", &UIManager::quitbtn)
+        .method("sound", &UIManager::sound)
+        .method("Easy", &UIManager::Easy)
+        .method("Medium", &UIManager::Medium)
+        .method("Hard", &UIManager::Hard)
+        .method("SettingBtn", &UIManager::SettingBtn)
+        .method("closeBtn", &UIManager::closeBtn)
+        .method("DailyRewardBtn", &UIManager::DailyRewardBtn)
+        .method("privacy", &UIManager::privacy)
+        .method("rateus", &UIManager::rateus)
+        .method("gunsView", &UIManager::gunsView)
+        .method("SmgEquip", &UIManager::SmgEquip)
+        .method("SniperEquip", &UIManager::SniperEquip)
+        .method("SMGUnlock", &UIManager::SMGUnlock)
+        .method("SniperUnlock", &UIManager::SniperUnlock)
+        .method("CloseLowCash", &UIManager::CloseLowCash)
+        .method("MedicBtn", &UIManager::MedicBtn)
+        .method("GetMedicBtnCash", &UIManager::GetMedicBtnCash)
+        .method("GetMedicBtnGold", &UIManager::GetMedicBtnGold)
+        .method("freecash", &UIManager::freecash);
 }
 
 }  // namespace kw::menu

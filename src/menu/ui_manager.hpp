@@ -99,6 +99,9 @@ public:
     // "cash" or "gold": asks the ad manager for a rewarded video paying that currency.
     void freecash(const std::string& btn);
 
+    // Registers the scene type "UIManager": its fields and methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void on_enable() override;
     void on_disable() override;

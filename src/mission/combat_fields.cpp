@@ -2,7 +2,10 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/store/store_system.hpp"
+#include "platform/engine/ui/graphic.hpp"
+#include "platform/engine/ui/slider.hpp"
 #include "platform/framework/character_damage.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "state/flags.hpp"
@@ -31,6 +34,22 @@ void PlayerCombat::MedicClick() {
     }
     body->hit_points = state::kFullHealth;
     state::add_int(engine::progress_store(engine()), state::keys::kMedic, -1);
+}
+
+void SoldierCombat::register_type(engine::TypeRegistry& types) {
+    types.add<SoldierCombat>("SoldierCombat")
+        .field("HealthBar", &SoldierCombat::HealthBar)
+        .field("camera", &SoldierCombat::camera);
+}
+
+void PlayerCombat::register_type(engine::TypeRegistry& types) {
+    types.add<PlayerCombat>("PlayerCombat")
+        .field("player", &PlayerCombat::player)
+        .field("Health", &PlayerCombat::Health)
+        .field("MedicText", &PlayerCombat::MedicText)
+        .field("Medic", &PlayerCombat::Medic)
+        .field("MedicEffect", &PlayerCombat::MedicEffect)
+        .method("MedicClick", &PlayerCombat::MedicClick);
 }
 
 }  // namespace kw::mission

@@ -28,6 +28,9 @@ public:
 
     // The SoldierCombat that belongs to `damage`, or nullptr.
     static SoldierCombat* of(const framework::CharacterDamage& damage);
+
+    // Registers the scene type "SoldierCombat": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
 };
 
 // The fields the game adds to the player component (scene type "PlayerCombat"), with the
@@ -49,6 +52,9 @@ public:
 
     // The PlayerCombat whose `player` is `body`, or nullptr.
     static PlayerCombat* of(const framework::FPSPlayer& body);
+
+    // Registers the scene type "PlayerCombat": its fields and methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
 };
 
 }  // namespace kw::mission

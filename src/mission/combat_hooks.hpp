@@ -16,7 +16,8 @@ namespace kw::mission {
 // - player per frame, collision ("MedicBox" pick-ups) and death (PD), with the fields of
 //   PlayerCombat.
 //
-// Call once when the game starts, before the first scene runs.
+// The mission's module installs them (mission_module().install_hooks) when the game starts,
+// before the first scene runs.
 void install_combat_hooks();
 
 }  // namespace kw::mission

@@ -79,6 +79,9 @@ public:
     // Hides the body-shot popup unless a new body hit waits.
     void BodyshotClose();
 
+    // Registers the scene type "GameManager": its fields and methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
     void update() override;

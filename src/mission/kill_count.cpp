@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/core/game_object.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/ui/graphic.hpp"
 #include "state/flags.hpp"
 #include "state/levels.hpp"
@@ -44,6 +45,10 @@ void KillCount::write() {
         return;
     shown_kills_ = kills;
     text->set_text("Kills " + std::to_string(kills) + " / " + std::to_string(target_));
+}
+
+void KillCount::register_type(engine::TypeRegistry& types) {
+    types.add<KillCount>("KillCount").field("label", &KillCount::label);
 }
 
 }  // namespace kw::mission

@@ -18,6 +18,9 @@ class KillCount : public engine::Component {
 public:
     engine::Ref<engine::Text> label;
 
+    // Registers the scene type "KillCount": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
     void late_update() override;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/navigation/navigation_system.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/graphic.hpp"
@@ -123,6 +124,24 @@ void WaveSystem::Gensol() {
 void WaveSystem::DisableWaveText() {
     if (engine::GameObject* banner = Wtext.get())
         banner->set_active(false);
+}
+
+void WaveSystem::register_type(engine::TypeRegistry& types) {
+    types.add<WaveSystem>("WaveSystem")
+        .field("sol", &WaveSystem::sol)
+        .field("pos", &WaveSystem::pos)
+        .field("Sol1", &WaveSystem::Sol1)
+        .field("counter_loop_Enemy", &WaveSystem::counter_loop_Enemy)
+        .field("total_Enemy_Wave", &WaveSystem::total_Enemy_Wave)
+        .field("death_count", &WaveSystem::death_count)
+        .field("totalenimy", &WaveSystem::totalenimy)
+        .field("enimykilled", &WaveSystem::enimykilled)
+        .field("wave_Number", &WaveSystem::wave_Number)
+        .field("WAveText", &WaveSystem::WAveText)
+        .field("Wtext", &WaveSystem::Wtext)
+        .field("Scene", &WaveSystem::Scene)
+        .method("Gensol", &WaveSystem::Gensol)
+        .method("DisableWaveText", &WaveSystem::DisableWaveText);
 }
 
 }  // namespace kw::mission

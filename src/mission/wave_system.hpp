@@ -44,6 +44,9 @@ public:
     // Hides the banner; scheduled 5 s after each batch.
     void DisableWaveText();
 
+    // Registers the scene type "WaveSystem": its fields and methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
     void update() override;

@@ -6,6 +6,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
 #include "platform/engine/core/math.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/ironsights.hpp"
@@ -108,6 +109,20 @@ void CameraKick::land(const framework::FPSWalker& walker, framework::Ironsights&
     const framework::FPSPlayer* player = FPSPlayerComponent.get();
     gunDown = landValue / (player != nullptr && player->zoomed ? 192.0f : 96.0f);
     sights.jump_amount = gunDown;
+}
+
+void CameraKick::register_type(engine::TypeRegistry& types) {
+    types.add<CameraKick>("CameraKick")
+        .field("gun", &CameraKick::gun)
+        .field("playerObj", &CameraKick::playerObj)
+        .field("weaponObj", &CameraKick::weaponObj)
+        .field("FPSPlayerComponent", &CameraKick::FPSPlayerComponent)
+        .field("CameraYawAmt", &CameraKick::CameraYawAmt)
+        .field("CameraPitchAmt", &CameraKick::CameraPitchAmt)
+        .field("CameraRollAmt", &CameraKick::CameraRollAmt)
+        .field("bobAngles", &CameraKick::bobAngles)
+        .field("dampOriginX", &CameraKick::dampOriginX)
+        .field("dampOriginY", &CameraKick::dampOriginY);
 }
 
 }  // namespace kw::player

@@ -53,6 +53,9 @@ public:
     // Current landing dip value (0 at rest, about -3.5 at its deepest).
     float land_value() const { return landValue; }
 
+    // Registers the scene type "CameraKick": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
     void late_update() override;

@@ -1,6 +1,7 @@
 #include "player/capture_screenshot.hpp"
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/render/render_system.hpp"
 
 namespace kw::player {
@@ -31,6 +32,13 @@ void CaptureScreenshot::update() {
 
 std::string CaptureScreenshot::file_for(int number) const {
     return path + "/" + fileName + "-" + std::to_string(number) + ".png";
+}
+
+void CaptureScreenshot::register_type(engine::TypeRegistry& types) {
+    types.add<CaptureScreenshot>("CaptureScreenshot")
+        .field("quality", &CaptureScreenshot::quality)
+        .field("path", &CaptureScreenshot::path)
+        .field("fileName", &CaptureScreenshot::fileName);
 }
 
 }  // namespace kw::player

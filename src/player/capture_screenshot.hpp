@@ -21,6 +21,9 @@ public:
     // Next number to try.
     int file_no() const { return fileNo; }
 
+    // Registers the scene type "CaptureScreenshot": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
     void update() override;

@@ -5,6 +5,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
 #include "platform/engine/core/math.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/engine/render/shape_renderer.hpp"
 #include "platform/engine/ui/slider.hpp"
@@ -460,6 +461,29 @@ void PlayerWeapons::handle_audio_pause() {
 void PlayerWeapons::late_update() {
     if (const engine::GameObject* camera = framework::player_rig(engine()).camera())
         transform().set_position(camera->transform().position());
+}
+
+void PlayerWeapons::register_type(engine::TypeRegistry& types) {
+    types.add<PlayerWeapons>("PlayerWeapons")
+        .field("CurrentWeaponBehaviorComponent", &PlayerWeapons::CurrentWeaponBehaviorComponent)
+        .field("firstWeapon", &PlayerWeapons::firstWeapon)
+        .field("backupWeapon", &PlayerWeapons::backupWeapon)
+        .field("maxWeapons", &PlayerWeapons::maxWeapons)
+        .field("totalWeapons", &PlayerWeapons::totalWeapons)
+        .field("currentWeapon", &PlayerWeapons::currentWeapon)
+        .field("weaponOrder", &PlayerWeapons::weaponOrder)
+        .field("playerObj", &PlayerWeapons::playerObj)
+        .field("ammoGuiObj", &PlayerWeapons::ammoGuiObj)
+        .field("ammoGuiObjInstance", &PlayerWeapons::ammoGuiObjInstance)
+        .field("waterMuzzleFlashColor", &PlayerWeapons::waterMuzzleFlashColor)
+        .field("switchTime", &PlayerWeapons::switchTime)
+        .field("sprintSwitchTime", &PlayerWeapons::sprintSwitchTime)
+        .field("switching", &PlayerWeapons::isSwitching)
+        .field("sprintSwitching", &PlayerWeapons::sprintSwitching)
+        .field("changesnd", &PlayerWeapons::changesnd)
+        .method("Change", &PlayerWeapons::Change)
+        .method("UpdateTotalWeapons", &PlayerWeapons::update_total_weapons)
+        .method("DropWeapon", &PlayerWeapons::drop_weapon);
 }
 
 }  // namespace kw::player

@@ -81,6 +81,9 @@ public:
     }
     engine::Component& component() override { return *this; }
 
+    // Registers the scene type "PlayerWeapons": its fields and methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
     void update() override;

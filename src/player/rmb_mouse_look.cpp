@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/physics/rigidbody_component.hpp"
 
 namespace kw::player {
@@ -36,6 +37,17 @@ void RMBMouseLook::update() {
             t.set_local_euler_angles({-rotationY, t.local_euler_angles().y, 0.0f});
             break;
     }
+}
+
+void RMBMouseLook::register_type(engine::TypeRegistry& types) {
+    types.add<RMBMouseLook>("RMBMouseLook")
+        .field("axes", &RMBMouseLook::axes)
+        .field("sensitivityX", &RMBMouseLook::sensitivityX)
+        .field("sensitivityY", &RMBMouseLook::sensitivityY)
+        .field("minimumX", &RMBMouseLook::minimumX)
+        .field("maximumX", &RMBMouseLook::maximumX)
+        .field("minimumY", &RMBMouseLook::minimumY)
+        .field("maximumY", &RMBMouseLook::maximumY);
 }
 
 }  // namespace kw::player

@@ -19,6 +19,9 @@ public:
     float minimumY = -60.0f;
     float maximumY = 60.0f;
 
+    // Registers the scene type "RMBMouseLook": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
     void update() override;

@@ -15,6 +15,9 @@ public:
     engine::Ref<engine::GameObject> target;  // centre of the orbit; required by the scene
     float rotationangle = 0.0f;              // degrees per frame, not per second
 
+    // Registers the scene type "rotObj": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void update() override;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/game_object.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/render/shape_renderer.hpp"
 
 namespace kw::player {
@@ -18,6 +19,12 @@ void SetRenderQueue::start() {
         if (materials[i] != nullptr)
             materials[i]->render_queue = (*queues)[i];
     }
+}
+
+void SetRenderQueue::register_type(engine::TypeRegistry& types) {
+    types.add<SetRenderQueue>("SetRenderQueue")
+        .field("queue", &SetRenderQueue::queue)
+        .field("queues", &SetRenderQueue::queues);
 }
 
 }  // namespace kw::player

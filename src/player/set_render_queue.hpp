@@ -18,6 +18,9 @@ public:
     // while an empty list still applies `queue`.
     std::optional<std::vector<int>> queues;
 
+    // Registers the scene type "SetRenderQueue": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
 };

@@ -1,6 +1,7 @@
 #include "player/typetext.hpp"
 
 #include "platform/engine/core/game_object.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/ui/graphic.hpp"
 
 namespace kw::player {
@@ -52,6 +53,10 @@ engine::Routine Typetext::TypeText() {
         if (letterPause > 0.0f)
             co_await engine::wait_seconds(letterPause);
     }
+}
+
+void Typetext::register_type(engine::TypeRegistry& types) {
+    types.add<Typetext>("Typetext").field("letterPause", &Typetext::letterPause);
 }
 
 }  // namespace kw::player

@@ -20,6 +20,9 @@ class Typetext : public engine::Component {
 public:
     float letterPause = 0.0f;  // seconds after each character, >= 0
 
+    // Registers the scene type "Typetext": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
 

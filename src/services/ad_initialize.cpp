@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/sdk/push_time.hpp"
 #include "platform/sdk/share_service.hpp"
@@ -142,6 +143,28 @@ void adInitialize::LoadScene() {
         return;
     }
     engine().load_scene(next);
+}
+
+void adInitialize::register_type(engine::TypeRegistry& types) {
+    types.add<adInitialize>("adInitialize")
+        .field("BannerId", &adInitialize::BannerId)
+        .field("InterstitialId", &adInitialize::InterstitialId)
+        .field("primaryRewardedVideo", &adInitialize::primaryRewardedVideo)
+        .field("secondaryid", &adInitialize::secondaryid)
+        .field("pushappid", &adInitialize::pushappid)
+        .method("requestPrimaryRewarded", &adInitialize::requestPrimaryRewarded)
+        .method("showPrimaryRewarded", &adInitialize::showPrimaryRewarded)
+        .method("showPrimaryBanner", &adInitialize::showPrimaryBanner)
+        .method("hidePrimaryBanner", &adInitialize::hidePrimaryBanner)
+        .method("showPrimaryBannerbottom", &adInitialize::showPrimaryBannerbottom)
+        .method("hidePrimaryBannerbottom", &adInitialize::hidePrimaryBannerbottom)
+        .method("showsmartAd", &adInitialize::showsmartAd)
+        .method("hidesmartAd", &adInitialize::hidesmartAd)
+        .method("showPrimaryInterstitial", &adInitialize::showPrimaryInterstitial)
+        .method("hideInterstitial", &adInitialize::hideInterstitial)
+        .method("PushTest", &adInitialize::PushTest)
+        .method("Share", &adInitialize::Share)
+        .method("LoadScene", &adInitialize::LoadScene);
 }
 
 }  // namespace kw::services

@@ -44,6 +44,9 @@ public:
     // Loads the scene after this one in the build list.
     void LoadScene();
 
+    // Registers the scene type "adInitialize": its fields and methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void awake() override;
 };

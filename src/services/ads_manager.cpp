@@ -5,6 +5,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/game_object.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
@@ -299,6 +300,36 @@ void AdsManager::pay_chosen_reward() {
         state::add_int(store, state::keys::kTotalGold, kGoldReward);
         state::flags.gold = false;
     }
+}
+
+void AdsManager::register_type(engine::TypeRegistry& types) {
+    types.add<AdsManager>("AdsManager")
+        .field("showPrimaryInsterstitial", &AdsManager::showPrimaryInsterstitial)
+        .field("bannerPlacement", &AdsManager::bannerPlacement)
+        .field("reward_primary", &AdsManager::reward_primary)
+        .field("rewardedVideoID", &AdsManager::rewardedVideoID)
+        .method("intializePrimarysdk", &AdsManager::intializePrimarysdk)
+        .method("initPrimaryBanner", &AdsManager::initPrimaryBanner)
+        .method("showBannertopcentre", &AdsManager::showBannertopcentre)
+        .method("hideBannertopcentre", &AdsManager::hideBannertopcentre)
+        .method("showBannerbottomcentre", &AdsManager::showBannerbottomcentre)
+        .method("hideBannerbottomcentre", &AdsManager::hideBannerbottomcentre)
+        .method("showSmartBannerbottom", &AdsManager::showSmartBannerbottom)
+        .method("hidesmartBannerbottom", &AdsManager::hidesmartBannerbottom)
+        .method("ShowBanner_Secondarybanner", &AdsManager::ShowBanner_Secondarybanner)
+        .method("HideBanner_Secondarybanner", &AdsManager::HideBanner_Secondarybanner)
+        .method("initPrimaryInterstitial", &AdsManager::initPrimaryInterstitial)
+        .method("requestInterstitial", &AdsManager::requestInterstitial)
+        .method("ShowInterstitail", &AdsManager::ShowInterstitail)
+        .method("HidePrimaryInterstitial", &AdsManager::HidePrimaryInterstitial)
+        .method("showSecondaryPrimary", &AdsManager::showSecondaryPrimary)
+        .method("ShowSecondaryADS", &AdsManager::ShowSecondaryADS)
+        .method("RequestRewardBasedVideo", &AdsManager::RequestRewardBasedVideo)
+        .method("ShowRewardBasedVideo", &AdsManager::ShowRewardBasedVideo)
+        .method("Secondary_PrimaryRewardedVideoAd", &AdsManager::Secondary_PrimaryRewardedVideoAd)
+        .method("ShowRewardedSecondaryADS", &AdsManager::ShowRewardedSecondaryADS)
+        .method("showRewardedSecondary", &AdsManager::showRewardedSecondary)
+        .method("InitSecondaryadd", &AdsManager::InitSecondaryadd);
 }
 
 }  // namespace kw::services

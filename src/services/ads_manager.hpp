@@ -90,6 +90,9 @@ public:
     // The second network's answer to a rewarded show.
     void HandleShowResult(sdk::ShowResult result);
 
+    // Registers the scene type "AdsManager": its fields and methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void awake() override;
 

@@ -1,6 +1,7 @@
 #include "services/play_services_script.hpp"
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/sdk/games_service.hpp"
 #include "services/achievement_catalogue.hpp"
@@ -78,6 +79,13 @@ void playServicesScript::OnUnlockConfirmed(engine::Engine& engine, const std::st
         t.add_int(state::keys::kTotalScore, achievement->cash);
         t.add_int(state::keys::kTotalGold, achievement->gold);
     });
+}
+
+void playServicesScript::register_type(engine::TypeRegistry& types) {
+    types.add<playServicesScript>("playServicesScript")
+        .method("signin", &playServicesScript::signin)
+        .method("showLeaderboard", &playServicesScript::showLeaderboard)
+        .method("showAchievement", &playServicesScript::showAchievement);
 }
 
 }  // namespace kw::services

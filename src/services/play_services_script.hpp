@@ -42,6 +42,9 @@ public:
     // confirmation. Unknown identifiers and failures change nothing.
     static void OnUnlockConfirmed(engine::Engine& engine, const std::string& id, bool success);
 
+    // Registers the scene type "playServicesScript": its methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
 };

@@ -7,15 +7,18 @@
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/navigation/nav_mesh_agent.hpp"
 #include "platform/engine/navigation/navigation_system.hpp"
 #include "platform/engine/physics/collider.hpp"
+#include "platform/framework/character_damage.hpp"
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/rig_links.hpp"
 #include "platform/framework/soldier_registry.hpp"
 #include "platform/framework/soldier_spawner.hpp"
 #include "platform/framework/soldier_weapon.hpp"
+#include "platform/framework/waypoint_group.hpp"
 
 namespace kw::soldiers {
 
@@ -309,6 +312,59 @@ void AI::set_spawner(framework::SoldierSpawner* s) {
 
 engine::NavMeshAgent* AI::nav_agent() const {
     return agent.get();
+}
+
+void AI::register_type(engine::TypeRegistry& types) {
+    types.add<AI>("AI")
+        .field("spawned", &AI::spawned)
+        .field("playerObj", &AI::playerObj)
+        .field("NPCMgrObj", &AI::NPCMgrObj)
+        .field("weaponObj", &AI::weaponObj)
+        .field("FPSWalker", &AI::FPSWalker)
+        .field("TargetCharacterDamageComponent", &AI::TargetCharacterDamageComponent)
+        .field("NPCSpawnerComponent", &AI::NPCSpawnerComponent)
+        .field("NPCRegistryComponent", &AI::NPCRegistryComponent)
+        .field("TargetAIComponent", &AI::TargetAIComponent)
+        .field("agent", &AI::agent)
+        .field("useStateAnimator", &AI::useStateAnimator)
+        .field("objectWithAnims", &AI::objectWithAnims)
+        .field("randomSpawnChance", &AI::randomSpawnChance)
+        .field("runSpeed", &AI::runSpeed)
+        .field("walkSpeed", &AI::walkSpeed)
+        .field("walkAnimSpeed", &AI::walkAnimSpeed)
+        .field("runAnimSpeed", &AI::runAnimSpeed)
+        .field("factionNum", &AI::factionNum)
+        .field("ignoreFriendlyFire", &AI::ignoreFriendlyFire)
+        .field("playerAttacked", &AI::playerAttacked)
+        .field("attackedTime", &AI::attackedTime)
+        .field("myTransform", &AI::myTransform)
+        .field("huntPlayer", &AI::huntPlayer)
+        .field("patrolOnce", &AI::patrolOnce)
+        .field("walkOnPatrol", &AI::walkOnPatrol)
+        .field("waypointGroup", &AI::waypointGroup)
+        .field("firstWaypoint", &AI::firstWaypoint)
+        .field("footSteps", &AI::footSteps)
+        .field("walkStepTime", &AI::walkStepTime)
+        .field("runStepTime", &AI::runStepTime)
+        .field("shootRange", &AI::shootRange)
+        .field("attackRange", &AI::attackRange)
+        .field("listenRange", &AI::listenRange)
+        .field("shotDuration", &AI::shotDuration)
+        .field("shootAnimSpeed", &AI::shootAnimSpeed)
+        .field("attackRangeAmt", &AI::attackRangeAmt)
+        .field("sneakRangeMod", &AI::sneakRangeMod)
+        .field("delayShootTime", &AI::delayShootTime)
+        .field("eyeHeight", &AI::eyeHeight)
+        .field("drawDebugGizmos", &AI::drawDebugGizmos)
+        .field("target", &AI::target)
+        .field("targetCol", &AI::targetCol)
+        .field("targetRadius", &AI::targetRadius)
+        .field("targetEyeHeight", &AI::targetEyeHeight)
+        .field("lastVisibleTargetPosition", &AI::lastVisibleTargetPosition)
+        .field("timeout", &AI::timeout)
+        .field("heardPlayer", &AI::heardPlayer)
+        .field("damaged", &AI::damaged)
+        .field("searchMask", &AI::searchMask);
 }
 
 }  // namespace kw::soldiers

@@ -184,6 +184,9 @@ public:
     void set_spawner(framework::SoldierSpawner* s) override;
     engine::NavMeshAgent* nav_agent() const override;
 
+    // Registers the scene type "AI": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void on_enable() override;
     void start() override;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/animation/animator.hpp"
 #include "platform/engine/core/game_object.hpp"
+#include "platform/engine/core/reflection.hpp"
 
 namespace kw::soldiers {
 
@@ -72,6 +73,19 @@ void SoldierPose::late_update() {
     pitch(legLeft, -stride, written_[2]);
     pitch(legRight, stride, written_[3]);
     pitch(body, fall, written_[4]);
+}
+
+void SoldierPose::register_type(engine::TypeRegistry& types) {
+    types.add<SoldierPose>("SoldierPose")
+        .field("lean", &SoldierPose::lean)
+        .field("rifleRaise", &SoldierPose::rifleRaise)
+        .field("stride", &SoldierPose::stride)
+        .field("fall", &SoldierPose::fall)
+        .field("torso", &SoldierPose::torso)
+        .field("rifle", &SoldierPose::rifle)
+        .field("legLeft", &SoldierPose::legLeft)
+        .field("legRight", &SoldierPose::legRight)
+        .field("body", &SoldierPose::body);
 }
 
 }  // namespace kw::soldiers

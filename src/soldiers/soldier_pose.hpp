@@ -33,6 +33,9 @@ public:
     // Rifle pitch at rifleRaise 0: carried pointing down and forward.
     static constexpr float kCarryAngle = 40.0f;
 
+    // Registers the scene type "SoldierPose": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void late_update() override;
 

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "mission/combat_fields.hpp"
-#include "mission/combat_hooks.hpp"
-#include "mission/mission_types.hpp"
+#include "mission/mission_module.hpp"
 #include "mission/wave_system.hpp"
 #include "mission_scene.hpp"
 #include "platform/engine/physics/character_controller.hpp"
@@ -21,7 +20,7 @@
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "soldiers/ai.hpp"
-#include "soldiers/soldier_types.hpp"
+#include "soldiers/soldiers_module.hpp"
 
 namespace kw::mission::testing {
 
@@ -40,10 +39,10 @@ protected:
         state::reset_flags();
         engine::physics_module().register_types();
         engine::ui_module().register_types();
-        framework::register_framework_types();
-        soldiers::register_soldier_types();
-        register_mission_types();
-        install_combat_hooks();
+        framework::framework_module().register_types();
+        soldiers::soldiers_module().register_types();
+        mission_module().register_types();
+        mission_module().install_hooks();
         physics = &game.add_system(std::make_unique<engine::PhysicsSystem>());
         game.add_system(std::make_unique<framework::PlayerRig>(game));
         store_system =

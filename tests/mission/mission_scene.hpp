@@ -8,7 +8,7 @@
 
 #include "mission/game_manager.hpp"
 #include "mission/kill_target.hpp"
-#include "mission/mission_types.hpp"
+#include "mission/mission_module.hpp"
 #include "platform/engine/audio/audio_module.hpp"
 #include "platform/engine/audio/audio_system.hpp"
 #include "platform/engine/core/engine.hpp"
@@ -20,10 +20,10 @@
 #include "platform/engine/ui/graphic.hpp"
 #include "platform/engine/ui/ui_module.hpp"
 #include "platform/engine/ui/ui_system.hpp"
-#include "platform/framework/framework_types.hpp"
+#include "platform/framework/framework_module.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/sdk/games_service.hpp"
-#include "services/services_types.hpp"
+#include "services/services_module.hpp"
 #include "state/flags.hpp"
 
 namespace kw::mission::testing {
@@ -59,9 +59,9 @@ protected:
         engine::ui_module().register_types();
         engine::render_module().register_types();
         engine::audio_module().register_types();
-        framework::register_framework_types();
-        services::register_services_types();
-        register_mission_types();
+        framework::framework_module().register_types();
+        services::services_module().register_types();
+        mission_module().register_types();
         make_engine(1);
     }
     ~MissionScene() override { state::reset_flags(); }

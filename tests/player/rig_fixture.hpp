@@ -20,13 +20,13 @@
 #include "platform/engine/ui/ui_module.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/fps_walker.hpp"
-#include "platform/framework/framework_types.hpp"
+#include "platform/framework/framework_module.hpp"
 #include "platform/framework/input_control.hpp"
 #include "platform/framework/ironsights.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "player/camera_kick.hpp"
-#include "player/player_types.hpp"
+#include "player/player_module.hpp"
 #include "player/player_weapons.hpp"
 
 namespace kw::player::testing {
@@ -41,8 +41,8 @@ inline void register_all_types() {
     engine::physics_module().register_types();
     engine::render_module().register_types();
     engine::ui_module().register_types();
-    framework::register_framework_types();
-    register_player_types();
+    framework::framework_module().register_types();
+    player_module().register_types();
 }
 
 inline engine::AnimationClipEntry clip(std::string name, float length, engine::WrapMode wrap,

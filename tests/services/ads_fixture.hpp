@@ -14,7 +14,7 @@
 #include "platform/sdk/second_ads.hpp"
 #include "platform/sdk/share_service.hpp"
 #include "services/ads_manager.hpp"
-#include "services/services_types.hpp"
+#include "services/services_module.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
 
@@ -35,7 +35,7 @@ inline sdk::AdTiming quick_ads() {
 class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        register_services_types();
+        services_module().register_types();
         state::reset_flags();
         std::string pattern = (std::filesystem::temp_directory_path() / "kw-ads-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -13,7 +13,7 @@
 #include "platform/sdk/games_service.hpp"
 #include "services/games_service_ids.hpp"
 #include "services/play_services_script.hpp"
-#include "services/services_types.hpp"
+#include "services/services_module.hpp"
 
 namespace kw::services::testing {
 
@@ -34,7 +34,7 @@ protected:
 };
 
 inline void register_test_types() {
-    register_services_types();
+    services_module().register_types();
     engine::TypeRegistry::global()
         .add<UnlockRequester>("UnlockRequester")
         .field("achievement", &UnlockRequester::achievement);

@@ -5,6 +5,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/rig_links.hpp"
@@ -64,6 +65,20 @@ void VerticalBob::update() {
                           std::sin(cycle_.phase) * roll_amount * s);
     receiver->set_bob_angles(swing - swing_);
     swing_ = swing;
+}
+
+void HorizontalBob::register_type(engine::TypeRegistry& types) {
+    types.add<HorizontalBob>("HorizontalBob")
+        .field("bob_amount", &HorizontalBob::bob_amount)
+        .field("steps_per_metre", &HorizontalBob::steps_per_metre);
+}
+
+void VerticalBob::register_type(engine::TypeRegistry& types) {
+    types.add<VerticalBob>("VerticalBob")
+        .field("bob_amount", &VerticalBob::bob_amount)
+        .field("pitch_amount", &VerticalBob::pitch_amount)
+        .field("roll_amount", &VerticalBob::roll_amount)
+        .field("steps_per_metre", &VerticalBob::steps_per_metre);
 }
 
 }  // namespace kw::framework

@@ -24,6 +24,9 @@ public:
     float bob_amount = 0.05f;      // metres at run speed
     float steps_per_metre = 0.7f;  // sway cycles per metre walked
 
+    // Registers the scene type "HorizontalBob": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void update() override;
 
@@ -46,6 +49,9 @@ public:
     float pitch_amount = 0.6f;     // degrees at run speed
     float roll_amount = 0.4f;      // degrees at run speed
     float steps_per_metre = 0.7f;  // must equal the horizontal bob's to stay in step
+
+    // Registers the scene type "VerticalBob": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
 
 protected:
     void update() override;

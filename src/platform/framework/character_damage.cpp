@@ -5,6 +5,7 @@
 
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/navigation/nav_mesh_agent.hpp"
 #include "platform/framework/hook_tables.hpp"
 #include "platform/framework/shot_helpers.hpp"
@@ -152,6 +153,17 @@ void CharacterDamage::play_die_sound() {
         source->spatial_blend = 1.0f;
     }
     source->play_one_shot(die_sound);
+}
+
+void CharacterDamage::register_type(engine::TypeRegistry& types) {
+    types.add<CharacterDamage>("CharacterDamage")
+        .field("hit_points", &CharacterDamage::hit_points)
+        .field("ragdoll", &CharacterDamage::ragdoll)
+        .field("die_sound", &CharacterDamage::die_sound)
+        .field("pain_sound", &CharacterDamage::pain_sound)
+        .field("remove_body", &CharacterDamage::remove_body)
+        .field("ragdoll_lifetime", &CharacterDamage::ragdoll_lifetime)
+        .field("max_ragdolls", &CharacterDamage::max_ragdolls);
 }
 
 }  // namespace kw::framework

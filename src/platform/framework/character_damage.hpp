@@ -58,6 +58,9 @@ public:
     // The ragdoll spawned at death, while it exists.
     engine::GameObject* ragdoll_instance() const { return ragdoll_instance_.get(); }
 
+    // Registers the scene type "CharacterDamage": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
     void update() override;

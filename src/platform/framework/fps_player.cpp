@@ -5,6 +5,7 @@
 
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/physics/collider.hpp"
 #include "platform/framework/hook_tables.hpp"
 
@@ -96,6 +97,17 @@ void FPSPlayer::play(const std::string& clip) {
     if (source == nullptr)
         source = &game_object().add_component<engine::AudioSourceComponent>();
     source->play_one_shot(clip);
+}
+
+void FPSPlayer::register_type(engine::TypeRegistry& types) {
+    types.add<FPSPlayer>("FPSPlayer")
+        .field("hit_points", &FPSPlayer::hit_points)
+        .field("maximum_hit_points", &FPSPlayer::maximum_hit_points)
+        .field("remove_prefab_root", &FPSPlayer::remove_prefab_root)
+        .field("bullet_time", &FPSPlayer::bullet_time)
+        .field("fade_time", &FPSPlayer::fade_time)
+        .field("death_sound", &FPSPlayer::death_sound)
+        .field("pain_sound", &FPSPlayer::pain_sound);
 }
 
 }  // namespace kw::framework

@@ -40,6 +40,9 @@ public:
     // Lowers hit points by `damage`; nothing once dead. Below 1 the death routine starts.
     void apply_damage(float damage);
 
+    // Registers the scene type "FPSPlayer": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
     void update() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/physics/character_controller.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/framework/fps_player.hpp"
@@ -238,6 +239,31 @@ float FPSWalker::eye_target() const {
     if (cc == nullptr)
         return standing_height * 0.5f - eye_below_top;
     return cc->center.get().y + cc->height * 0.5f - eye_below_top;
+}
+
+void FPSWalker::register_type(engine::TypeRegistry& types) {
+    types.add<FPSWalker>("FPSWalker")
+        .field("holding_object", &FPSWalker::holding_object)
+        .field("hide_weapon", &FPSWalker::hide_weapon)
+        .field("main_object", &FPSWalker::main_object)
+        .field("lean_pivot", &FPSWalker::lean_pivot)
+        .field("lean_collider", &FPSWalker::lean_collider)
+        .field("walk_speed", &FPSWalker::walk_speed)
+        .field("run_speed", &FPSWalker::run_speed)
+        .field("sprint_speed", &FPSWalker::sprint_speed)
+        .field("crouch_speed", &FPSWalker::crouch_speed)
+        .field("prone_speed", &FPSWalker::prone_speed)
+        .field("swim_speed", &FPSWalker::swim_speed)
+        .field("jump_speed", &FPSWalker::jump_speed)
+        .field("gravity", &FPSWalker::gravity)
+        .field("standing_height", &FPSWalker::standing_height)
+        .field("crouch_height", &FPSWalker::crouch_height)
+        .field("prone_height", &FPSWalker::prone_height)
+        .field("lean_distance", &FPSWalker::lean_distance)
+        .field("lean_speed", &FPSWalker::lean_speed)
+        .field("eye_below_top", &FPSWalker::eye_below_top)
+        .field("stance_speed", &FPSWalker::stance_speed)
+        .field("headroom_mask", &FPSWalker::headroom_mask);
 }
 
 }  // namespace kw::framework

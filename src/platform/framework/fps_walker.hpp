@@ -81,6 +81,9 @@ public:
     // Length of the horizontal part of velocity(), m/s.
     float horizontal_speed() const;
 
+    // Registers the scene type "FPSWalker": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
     void update() override;

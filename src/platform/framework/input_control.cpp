@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 
 namespace kw::framework {
 
@@ -100,6 +101,18 @@ void InputControl::clear_presses() {
     crouch_press = false;
     prone_press = false;
     use_press = false;
+}
+
+void InputControl::register_type(engine::TypeRegistry& types) {
+    // Its fields are this frame's input, never scene data.
+    types.add<InputControl>("InputControl")
+        .method("Fire", &InputControl::Fire)
+        .method("Reload", &InputControl::Reload)
+        .method("NextWeapon", &InputControl::NextWeapon)
+        .method("Zoom", &InputControl::Zoom)
+        .method("Crouch", &InputControl::Crouch)
+        .method("Jump", &InputControl::Jump)
+        .method("Drop", &InputControl::Drop);
 }
 
 }  // namespace kw::framework

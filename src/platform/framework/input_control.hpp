@@ -74,6 +74,9 @@ public:
     void Jump();        // jump_press
     void Drop();        // drop_press
 
+    // Registers the scene type "InputControl": its methods by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void update() override;
     void late_update() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/render/camera.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/fps_walker.hpp"
@@ -81,6 +82,20 @@ void Ironsights::update() {
         const glm::vec3 p = g->transform().local_position();
         g->transform().set_local_position(p + (target - p) * ease(gun_speed, dt));
     }
+}
+
+void Ironsights::register_type(engine::TypeRegistry& types) {
+    types.add<Ironsights>("Ironsights")
+        .field("sprint_strafe_roll", &Ironsights::sprint_strafe_roll)
+        .field("walk_strafe_roll", &Ironsights::walk_strafe_roll)
+        .field("gun_obj", &Ironsights::gun_obj)
+        .field("gun_transform", &Ironsights::gun_transform)
+        .field("gun", &Ironsights::gun)
+        .field("hip_pos", &Ironsights::hip_pos)
+        .field("zoom_pos", &Ironsights::zoom_pos)
+        .field("gun_speed", &Ironsights::gun_speed)
+        .field("zoom_speed", &Ironsights::zoom_speed)
+        .field("switch_speed", &Ironsights::switch_speed);
 }
 
 }  // namespace kw::framework

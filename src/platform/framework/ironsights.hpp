@@ -43,6 +43,9 @@ public:
     float default_fov() const { return default_fov_; }
     void set_default_fov(float degrees) { default_fov_ = degrees; }
 
+    // Registers the scene type "Ironsights": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
     void update() override;

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/render/camera.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/input_control.hpp"
@@ -107,6 +108,16 @@ void MouseLook::apply() {
         c->transform().set_local_rotation(pitch);
     else
         c->transform().set_rotation(yaw * pitch);
+}
+
+void MouseLook::register_type(engine::TypeRegistry& types) {
+    types.add<MouseLook>("MouseLook")
+        .field("sensitivity_x", &MouseLook::sensitivity_x)
+        .field("sensitivity_y", &MouseLook::sensitivity_y)
+        .field("min_pitch", &MouseLook::min_pitch)
+        .field("max_pitch", &MouseLook::max_pitch)
+        .field("body", &MouseLook::body)
+        .field("camera", &MouseLook::camera);
 }
 
 }  // namespace kw::framework

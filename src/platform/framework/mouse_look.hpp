@@ -30,6 +30,9 @@ public:
     // Sets the view at once (clamped pitch).
     void set_view(float yaw_degrees, float pitch_degrees);
 
+    // Registers the scene type "MouseLook": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void on_enable() override;
     void update() override;

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/soldier_link.hpp"
@@ -112,6 +113,10 @@ engine::Transform* SoldierRegistry::find_closest_target(engine::GameObject& sear
     self->set_target(&t);
     self->set_last_visible_target_position(t.position() + t.up() * best->eye_height());
     return &t;
+}
+
+void SoldierRegistry::register_type(engine::TypeRegistry& types) {
+    types.add<SoldierRegistry>("NPCRegistry");
 }
 
 }  // namespace kw::framework

@@ -42,6 +42,9 @@ public:
     // The registry on the active object named "NPC Manager", or nullptr.
     static SoldierRegistry* find(const engine::Engine& engine);
 
+    // Registers the scene type "NPCRegistry".
+    static void register_type(engine::TypeRegistry& types);
+
 private:
     // The SoldierLink of an entry of soldiers, remembered by the component's slot and generation:
     // every soldier searches the whole list once a second, and the cross-cast is most of it.

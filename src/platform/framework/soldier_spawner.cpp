@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/framework/soldier_link.hpp"
 
 namespace kw::framework {
@@ -57,6 +58,16 @@ int SoldierSpawner::alive_count() const {
     return static_cast<int>(std::count_if(
         spawned_soldiers.begin(), spawned_soldiers.end(),
         [](const engine::Ref<engine::GameObject>& r) { return r && !r->is_destroying(); }));
+}
+
+void SoldierSpawner::register_type(engine::TypeRegistry& types) {
+    types.add<SoldierSpawner>("NPCSpawner")
+        .field("npc_prefabs", &SoldierSpawner::soldier_prefabs)
+        .field("spawn_points", &SoldierSpawner::spawn_points)
+        .field("max_npcs", &SoldierSpawner::max_soldiers)
+        .field("spawn_interval", &SoldierSpawner::spawn_interval)
+        .field("first_spawn_delay", &SoldierSpawner::first_spawn_delay)
+        .field("spawn_on_start", &SoldierSpawner::spawn_on_start);
 }
 
 }  // namespace kw::framework

@@ -34,6 +34,9 @@ public:
     // Living soldiers in spawned_soldiers.
     int alive_count() const;
 
+    // Registers the scene type "NPCSpawner": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
 

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/framework/character_damage.hpp"
@@ -79,6 +80,25 @@ void SoldierWeapon::shoot_once(SoldierLink& soldier) {
         }
         return;
     }
+}
+
+void SoldierWeapon::register_type(engine::TypeRegistry& types) {
+    types.add<SoldierWeapon>("NPCAttack")
+        .field("damage", &SoldierWeapon::damage)
+        .field("fire_rate", &SoldierWeapon::fire_rate)
+        .field("burst_shots", &SoldierWeapon::burst_shots)
+        .field("burst_interval", &SoldierWeapon::burst_interval)
+        .field("bullets_per_clip", &SoldierWeapon::bullets_per_clip)
+        .field("bullets_left", &SoldierWeapon::bullets_left)
+        .field("reload_time", &SoldierWeapon::reload_time)
+        .field("spread", &SoldierWeapon::spread)
+        .field("range", &SoldierWeapon::range)
+        .field("force", &SoldierWeapon::force)
+        .field("muzzle_flash", &SoldierWeapon::muzzle_flash)
+        .field("muzzle_flash_time", &SoldierWeapon::muzzle_flash_time)
+        .field("fire_sound", &SoldierWeapon::fire_sound)
+        .field("reload_sound", &SoldierWeapon::reload_sound)
+        .field("mask", &SoldierWeapon::mask);
 }
 
 }  // namespace kw::framework

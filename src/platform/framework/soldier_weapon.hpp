@@ -46,6 +46,9 @@ public:
     // The reload after an empty clip runs.
     bool reloading() const { return reloading_; }
 
+    // Registers the scene type "NPCAttack": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 private:
     engine::Routine burst();
     engine::Routine reload();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 
 namespace kw::framework {
 
@@ -36,6 +37,12 @@ void TimedRemoval::keep_newest(engine::Engine& engine, const std::string& group,
     });
     for (std::size_t i = 0; i + keep < members.size(); ++i)
         engine.destroy(members[i]->game_object());
+}
+
+void TimedRemoval::register_type(engine::TypeRegistry& types) {
+    types.add<TimedRemoval>("TimedRemoval")
+        .field("lifetime", &TimedRemoval::lifetime)
+        .field("group", &TimedRemoval::group);
 }
 
 }  // namespace kw::framework

@@ -27,6 +27,9 @@ public:
     // already going.
     static void keep_newest(engine::Engine& engine, const std::string& group, int cap);
 
+    // Registers the scene type "TimedRemoval": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void awake() override;
     void start() override;

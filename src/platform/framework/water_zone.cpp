@@ -1,6 +1,7 @@
 #include "platform/framework/water_zone.hpp"
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/physics/collider.hpp"
 #include "platform/framework/fps_walker.hpp"
 #include "platform/framework/player_rig.hpp"
@@ -23,6 +24,10 @@ void WaterZone::set_inside(engine::Collider& other, bool inside) {
     walker->swimming = inside;
     if (WeaponInventory* inventory = player_rig(engine()).inventory())
         inventory->set_water_muzzle_flash_color(inside ? muzzle_flash_color : glm::vec4(0.0f));
+}
+
+void WaterZone::register_type(engine::TypeRegistry& types) {
+    types.add<WaterZone>("WaterZone").field("muzzle_flash_color", &WaterZone::muzzle_flash_color);
 }
 
 }  // namespace kw::framework

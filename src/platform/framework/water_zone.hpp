@@ -14,6 +14,9 @@ class WaterZone : public engine::Component {
 public:
     glm::vec4 muzzle_flash_color{0.5f, 0.6f, 0.7f, 0.5f};  // r, g, b, a in 0..1
 
+    // Registers the scene type "WaterZone": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void on_trigger_enter(engine::Collider& other) override;
     void on_trigger_exit(engine::Collider& other) override;

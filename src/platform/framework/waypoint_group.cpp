@@ -1,6 +1,7 @@
 #include "platform/framework/waypoint_group.hpp"
 
 #include "platform/engine/core/game_object.hpp"
+#include "platform/engine/core/reflection.hpp"
 
 namespace kw::framework {
 
@@ -25,6 +26,10 @@ int WaypointGroup::index_of(const engine::Transform* t) const {
             return i;
     }
     return -1;
+}
+
+void WaypointGroup::register_type(engine::TypeRegistry& types) {
+    types.add<WaypointGroup>("WaypointGroup").field("waypoints", &WaypointGroup::waypoints);
 }
 
 }  // namespace kw::framework

@@ -23,6 +23,9 @@ public:
     int count() const;
     // Index of the waypoint whose transform is `t`, or -1.
     int index_of(const engine::Transform* t) const;
+
+    // Registers the scene type "WaypointGroup": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
 };
 
 }  // namespace kw::framework

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/engine/ui/slider.hpp"
@@ -195,6 +196,50 @@ engine::GameObject* WeaponBehavior::spawn_drop(glm::vec3 position, glm::quat rot
     if (engine::GameObject* original = drop_object.get())
         return &engine().spawn(*original, position, rotation);
     return nullptr;
+}
+
+void WeaponBehavior::register_type(engine::TypeRegistry& types) {
+    types.add<WeaponBehavior>("WeaponBehavior")
+        .field("have_weapon", &WeaponBehavior::have_weapon)
+        .field("weapon_number", &WeaponBehavior::weapon_number)
+        .field("droppable", &WeaponBehavior::droppable)
+        .field("adds_to_total_weaps", &WeaponBehavior::adds_to_total_weaps)
+        .field("drop_will_dupe", &WeaponBehavior::drop_will_dupe)
+        .field("pistol_sprint_anim", &WeaponBehavior::pistol_sprint_anim)
+        .field("melee_swing_delay", &WeaponBehavior::melee_swing_delay)
+        .field("sprint_state", &WeaponBehavior::sprint_state)
+        .field("zoom_slider", &WeaponBehavior::zoom_slider)
+        .field("weapon_mesh", &WeaponBehavior::weapon_mesh)
+        .field("muzzle_flash", &WeaponBehavior::muzzle_flash)
+        .field("drop_obj", &WeaponBehavior::drop_obj)
+        .field("drop_object", &WeaponBehavior::drop_object)
+        .field("player_obj", &WeaponBehavior::player_obj)
+        .field("camera", &WeaponBehavior::camera)
+        .field("bullets_per_clip", &WeaponBehavior::bullets_per_clip)
+        .field("bullets_to_reload", &WeaponBehavior::bullets_to_reload)
+        .field("bullets_reloaded", &WeaponBehavior::bullets_reloaded)
+        .field("bullets_left", &WeaponBehavior::bullets_left)
+        .field("ammo", &WeaponBehavior::ammo)
+        .field("max_ammo", &WeaponBehavior::max_ammo)
+        .field("reload_time", &WeaponBehavior::reload_time)
+        .field("silent_shots", &WeaponBehavior::silent_shots)
+        .field("damage", &WeaponBehavior::damage)
+        .field("fire_rate", &WeaponBehavior::fire_rate)
+        .field("range", &WeaponBehavior::range)
+        .field("bullets_per_shot", &WeaponBehavior::bullets_per_shot)
+        .field("spread", &WeaponBehavior::spread)
+        .field("zoom_spread", &WeaponBehavior::zoom_spread)
+        .field("force", &WeaponBehavior::force)
+        .field("auto_fire", &WeaponBehavior::auto_fire)
+        .field("can_zoom", &WeaponBehavior::can_zoom)
+        .field("zoom_fov", &WeaponBehavior::zoom_fov)
+        .field("min_zoom_fov", &WeaponBehavior::min_zoom_fov)
+        .field("muzzle_flash_time", &WeaponBehavior::muzzle_flash_time)
+        .field("fire_sound", &WeaponBehavior::fire_sound)
+        .field("reload_sound", &WeaponBehavior::reload_sound)
+        .field("impact_sound", &WeaponBehavior::impact_sound)
+        .field("flesh_sound", &WeaponBehavior::flesh_sound)
+        .field("mask", &WeaponBehavior::mask);
 }
 
 }  // namespace kw::framework

@@ -100,6 +100,9 @@ public:
     // Copies the drop template (drop_obj, else drop_object) at the pose; nullptr without one.
     engine::GameObject* spawn_drop(glm::vec3 position, glm::quat rotation);
 
+    // Registers the scene type "WeaponBehavior": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void start() override;
     void update() override;

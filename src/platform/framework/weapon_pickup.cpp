@@ -1,6 +1,7 @@
 #include "platform/framework/weapon_pickup.hpp"
 
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/core/reflection.hpp"
 #include "platform/engine/physics/collider.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/rig_links.hpp"
@@ -42,6 +43,13 @@ bool WeaponPickup::give_weapon() {
     inventory->update_total_weapons();
     inventory->component().start_routine(inventory->select_weapon(weapon_number));
     return true;
+}
+
+void WeaponPickup::register_type(engine::TypeRegistry& types) {
+    types.add<WeaponPickup>("WeaponPickup")
+        .field("weapon_number", &WeaponPickup::weapon_number)
+        .field("ammo", &WeaponPickup::ammo)
+        .field("remove_on_pickup", &WeaponPickup::remove_on_pickup);
 }
 
 }  // namespace kw::framework

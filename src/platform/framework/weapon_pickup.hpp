@@ -22,6 +22,9 @@ public:
     // Hands the weapon to the player now; false when the slot or inventory is missing.
     bool give_weapon();
 
+    // Registers the scene type "WeaponPickup": its fields by their scene names.
+    static void register_type(engine::TypeRegistry& types);
+
 protected:
     void on_trigger_enter(engine::Collider& other) override;
 };

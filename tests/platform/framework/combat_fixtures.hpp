@@ -13,12 +13,11 @@
 #include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/physics/rigidbody_component.hpp"
 #include "platform/framework/character_damage.hpp"
-#include "platform/framework/combat_types.hpp"
 #include "platform/framework/fps_player.hpp"
+#include "platform/framework/framework_module.hpp"
 #include "platform/framework/hook_tables.hpp"
 #include "platform/framework/input_control.hpp"
 #include "platform/framework/player_rig.hpp"
-#include "platform/framework/player_types.hpp"
 #include "platform/framework/soldier_link.hpp"
 #include "platform/framework/soldier_registry.hpp"
 
@@ -84,8 +83,7 @@ protected:
 
     CombatScene() {
         engine::physics_module().register_types();
-        register_combat_side_types();
-        register_player_side_types();
+        framework_module().register_types();
         physics = &engine.add_system(std::make_unique<engine::PhysicsSystem>());
         engine.add_system(std::make_unique<PlayerRig>(engine));
         weapon_hooks() = {};

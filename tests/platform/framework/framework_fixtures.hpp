@@ -16,10 +16,10 @@
 #include "platform/engine/render/camera.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/fps_walker.hpp"
+#include "platform/framework/framework_module.hpp"
 #include "platform/framework/hook_tables.hpp"
 #include "platform/framework/input_control.hpp"
 #include "platform/framework/player_rig.hpp"
-#include "platform/framework/player_types.hpp"
 #include "platform/framework/rig_links.hpp"
 
 namespace kw::framework::test {
@@ -87,7 +87,7 @@ protected:
 
     PlayerScene() {
         engine::physics_module().register_types();
-        register_player_side_types();
+        framework_module().register_types();
         player_hooks() = {};
         physics = &engine.add_system(std::make_unique<engine::PhysicsSystem>());
         engine.add_system(std::make_unique<PlayerRig>(engine));

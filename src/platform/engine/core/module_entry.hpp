@@ -18,7 +18,7 @@ struct Module {
     // was there. Call before the first scene runs.
     void (*install_hooks)() = nullptr;
     // Adds the library's systems to the engine, in the order the frame runs them.
-    std::function<void(Engine&)> add_systems;
+    std::function<void(Engine&)> add_systems = nullptr;
 };
 
 }  // namespace kw::engine
