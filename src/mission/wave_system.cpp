@@ -72,11 +72,13 @@ void WaveSystem::update() {
         }
         return;
     }
-    if (counter_loop_Enemy == 0) {
+    if (counter_loop_Enemy == 0 && !stalled_) {
         if (engine::GameObject* banner = Wtext.get())
             banner->set_active(true);
         invoke("DisableWaveText", kBannerTime);
         Gensol();
+        // With nothing to spawn no batch ever comes: one banner and one hide, not one a frame.
+        stalled_ = !can_spawn_;
     }
 }
 

@@ -21,7 +21,7 @@ namespace kw::mission {
 //
 // The scene gives at least four soldier templates in `sol` (inactive scene objects: each copy
 // is activated when spawned) and four spawn points in `pos`; with fewer it logs one line at
-// start and spawns nothing.
+// start, shows the banner once and spawns nothing.
 class WaveSystem : public engine::Component {
 public:
     using ObjectRef = engine::Ref<engine::GameObject>;
@@ -54,6 +54,7 @@ protected:
 private:
     void request_achievements();
     bool can_spawn_ = false;
+    bool stalled_ = false;  // cannot spawn and has shown its one banner
 };
 
 }  // namespace kw::mission

@@ -203,7 +203,7 @@ TEST_F(WaveScene, TheFiveWavesAchievementIsRequestedFromWaveFiveOn) {
               (std::set<std::string>{"achievement_2_waves_quest", "achievement_5_waves_cleared"}));
 }
 
-TEST_F(WaveScene, TooFewTemplatesOrPointsSayWhyAndSpawnNothing) {
+TEST_F(WaveScene, TooFewTemplatesOrPointsSayWhySpawnNothingAndHideTheBannerOnce) {
     waves->game_object().set_active(false);
     waves = &game.create_object("Other").add_component<WaveSystem>();
     engine::LogCapture log;
@@ -212,6 +212,14 @@ TEST_F(WaveScene, TooFewTemplatesOrPointsSayWhyAndSpawnNothing) {
         "WaveSystem: needs four soldier templates in sol and four spawn points in pos"));
     EXPECT_EQ(waves->counter_loop_Enemy, 0);
     EXPECT_TRUE(game.find_all_with_tag("Guard").empty());
+
+    // Time stopped: nothing runs the hide, so a hide scheduled per frame would pile up.
+    game.set_time_scale(0.0f);
+    frames(300);
+    EXPECT_EQ(game.scheduler().pending(), 1u);
+    game.set_time_scale(1.0f);
+    seconds(6.0);
+    EXPECT_EQ(game.scheduler().pending(), 0u);
 }
 
 }  // namespace
