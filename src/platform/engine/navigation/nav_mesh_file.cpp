@@ -309,13 +309,19 @@ std::string write_baked_meshes(const std::filesystem::path& path,
 NavBakedLookup read_baked_mesh(const std::filesystem::path& path, NavMeshKey key) {
     NavBakedLookup out;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status))
         return out;
     const auto refuse = [&](std::string why) {
         out.status = NavBakedLookup::Status::Refused;
         out.error = std::move(why);
         return out;
     };
+    // A folder opens as a stream whose size reads as the largest offset there is.
+    if (std::filesystem::is_directory(status))
+        return refuse("a folder, not a file");
+    if (!std::filesystem::is_regular_file(status))
+        return refuse("not a regular file");
     const auto bytes = read_file(path);
     if (!bytes)
         return refuse("cannot be read");

@@ -54,6 +54,18 @@ protected:
         ASSERT_EQ(write_baked_meshes(system.baked_file(), system.built_meshes()), "");
     }
     void load_scene() { engine.load_scene_now(scene.string()); }
+    std::filesystem::path baked() const { return scene.parent_path() / "walled_floor.navmesh"; }
+    // The load says why in one line, then builds a mesh the soldier walks on.
+    void expect_refused_and_built(const std::string& reason) {
+        LogCapture log;
+        load_scene();
+        EXPECT_EQ(navigation->mesh_source(), Source::Built);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_THAT(log.lines()[0], HasSubstr("Navigation: baked mesh " + baked().string() +
+                                              " refused (" + reason));
+        EXPECT_THAT(log.lines()[0], ::testing::EndsWith("); building it"));
+        expect_soldier_walks_round_the_wall();
+    }
     // The soldier walks round the wall on whatever mesh was loaded.
     void expect_soldier_walks_round_the_wall() {
         ASSERT_TRUE(agent("Soldier").set_destination({5, 0, 0}));
@@ -106,16 +118,13 @@ TEST_F(BakedNavigationScene, AChangedBoxOrSettingIsStaleAndBuiltWithOneLineNamin
 
 TEST_F(BakedNavigationScene, ACutBakedFileIsRefusedWithOneLineAndTheMeshIsBuilt) {
     bake();
-    const auto file = scene.parent_path() / "walled_floor.navmesh";
-    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
-    LogCapture log;
-    load_scene();
-    EXPECT_EQ(navigation->mesh_source(), Source::Built);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_THAT(log.lines()[0],
-                HasSubstr("Navigation: baked mesh " + file.string() + " refused ("));
-    EXPECT_THAT(log.lines()[0], HasSubstr("building it"));
-    expect_soldier_walks_round_the_wall();
+    std::filesystem::resize_file(baked(), std::filesystem::file_size(baked()) / 2);
+    expect_refused_and_built("cut short");
+}
+
+TEST_F(BakedNavigationScene, AFolderInPlaceOfTheBakedFileIsRefusedWithOneLineAndTheMeshIsBuilt) {
+    std::filesystem::create_directory(baked());
+    expect_refused_and_built("a folder, not a file");
 }
 
 TEST_F(BakedNavigationScene, RebuildKeepsTheMeshWhileNothingChangedAndBuildsWhenItDid) {
