@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -208,6 +209,25 @@ TEST_F(Program, HeadlessRunOfABadSceneExitsWithTwoAndOneLine) {
     const Outcome r = run({"--headless", "--scene", bad.string(), "--frames", "5", "--save", save});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, bad.string() + ": A: Nope: unknown component type\n");
+}
+
+// A curve key beyond a float is refused as every other number beyond its field is.
+TEST_F(Program, AnAnimationCurveKeyBeyondAFloatExitsWithTwoAndOneLineNamingIt) {
+    for (const char* key : {"[1e308, 0]", "[1, -1e39]"}) {
+        const auto scene = dir / "curve.json";
+        std::ofstream(scene, std::ios::trunc)
+            << R"({"objects": [{"name": "Guard", "components": [{"type": "Animation", "clips": [)"
+            << R"({"name": "idle", "length": 2, "curves": [{"target": "SoldierPose.lean", )"
+            << R"("keys": [[0, 0], )" << key << "]}]}]}]}]}";
+        const Outcome r =
+            run({"--headless", "--scene", scene.string(), "--frames", "2", "--save", save});
+        EXPECT_EQ(r.code, 2) << key;
+        EXPECT_THAT(r.err, StartsWith(scene.string() + ": Guard: Animation.clips")) << key;
+        EXPECT_THAT(r.err, HasSubstr("clip 'idle': curve 'SoldierPose.lean': keys: number out "
+                                     "of range"))
+            << key;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
 }
 
 // Whatever bytes the file holds under a key or in a text, dump prints valid JSON; a key the

@@ -72,7 +72,12 @@ Curve read_curve(const nlohmann::json& j, const std::string& where, LoadContext&
     for (const auto& key : *keys) {
         if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number())
             throw FieldError(here + ": keys: expected [time, value], got " + key.dump());
-        curve.keys.push_back(Keyframe{key[0].get<float>(), key[1].get<float>()});
+        try {
+            curve.keys.push_back(Keyframe{detail::number_in_range<float>(key[0]),
+                                          detail::number_in_range<float>(key[1])});
+        } catch (const FieldError& e) {
+            throw FieldError(here + ": keys: " + e.what());
+        }
     }
     return curve;
 }

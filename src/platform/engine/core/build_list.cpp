@@ -1,22 +1,22 @@
 #include "platform/engine/core/build_list.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/engine/core/json_file.hpp"
 #include "platform/engine/core/scene_error.hpp"
 
 namespace kw::engine {
 
 BuildList::BuildList(std::filesystem::path scene_folder) : folder_(std::move(scene_folder)) {
     const auto file = folder_ / "build_list.json";
-    std::ifstream in(file);
-    if (!in)
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::status(file, ec)))
         return;  // no list: scenes load by file name only
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+        j = nlohmann::json::parse(read_json_text(file));
+    } catch (const nlohmann::json::exception& e) {
         throw SceneError(file.string(), "", "", e.what());
     }
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {

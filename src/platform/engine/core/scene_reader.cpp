@@ -1,6 +1,7 @@
 #include "platform/engine/core/scene_reader.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/math.hpp"
@@ -130,8 +131,17 @@ GameObject& SceneReader::read_tree(const nlohmann::json& entry, GameObject* pare
     if (lists != nullptr) {
         if (lists->bad_children)
             fail(path, "children", "expected an array");
-        for (const nlohmann::json* child : lists->children)
-            read_tree(*child, &o, path);
+        for (std::size_t i = 0; i < lists->children.size(); ++i) {
+            // The instance's own children are not inside its prefab.
+            std::optional<std::string> prefab;
+            if (i >= lists->prefab_children) {
+                prefab = std::move(open_prefabs_.back());
+                open_prefabs_.pop_back();
+            }
+            read_tree(*lists->children[i], &o, path);
+            if (prefab)
+                open_prefabs_.push_back(std::move(*prefab));
+        }
     } else if (auto kids = entry.find("children"); kids != entry.end()) {
         if (!kids->is_array())
             fail(path, "children", "expected an array");
@@ -167,12 +177,19 @@ GameObject& SceneReader::read_prefab_instance(const nlohmann::json& entry, GameO
     const auto& name = entry["prefab"];
     if (!name.is_string())
         fail(where, "prefab", "expected a prefab name");
-    // A prefab that contains itself would never end.
-    if (prefab_depth_ >= 16)
-        fail(where, "prefab", "prefabs nested deeper than 16");
+    // A prefab that contains itself would never end (and one that holds itself twice would
+    // double with every level before any depth limit stopped it).
+    const std::string& prefab_name = name.get_ref<const std::string&>();
+    if (std::find(open_prefabs_.begin(), open_prefabs_.end(), prefab_name) != open_prefabs_.end())
+        fail(where, "prefab", "the prefab '" + prefab_name + "' contains itself");
+    // Prefabs made of prefabs add no object level: held to the objects' depth all the same.
+    if (open_prefabs_.size() >= static_cast<std::size_t>(kMaxObjectDepth)) {
+        fail(where, "prefab",
+             "prefabs nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    }
     Prefab prefab;
     try {
-        prefab = engine_->prefabs().get(name.get<std::string>());
+        prefab = engine_->prefabs().get(prefab_name);
     } catch (const SceneError& e) {
         fail(where, "prefab", e.what());
     }
@@ -197,6 +214,7 @@ GameObject& SceneReader::read_prefab_instance(const nlohmann::json& entry, GameO
             (components ? lists.bad_components : lists.bad_children) = true;
         }
     }
+    lists.prefab_children = lists.children.size();
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         const std::string& key = it.key();
         if (key == "prefab")
@@ -220,7 +238,7 @@ GameObject& SceneReader::read_prefab_instance(const nlohmann::json& entry, GameO
         }
     }
     GameObject* const outer_root = ctx_.local_root;
-    ++prefab_depth_;
+    open_prefabs_.push_back(prefab_name);
     starting_prefab_ = true;
     GameObject* root = nullptr;
     if (merged.contains("prefab")) {
@@ -242,7 +260,7 @@ GameObject& SceneReader::read_prefab_instance(const nlohmann::json& entry, GameO
     } else {
         root = &read_tree(merged, parent, parent_path, &lists);
     }
-    --prefab_depth_;
+    open_prefabs_.pop_back();
     if (parent != nullptr)
         ctx_.local_root = outer_root;
     return *root;

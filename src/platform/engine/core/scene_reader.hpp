@@ -25,7 +25,9 @@ class GameObject;
 // of the scene.
 class SceneReader {
 public:
-    // Objects nested deeper than this (across prefab instances too) fail the load.
+    // Objects nested deeper than this (across prefab instances too), or prefab instances
+    // nested deeper (prefabs made of prefabs included), fail the load; so does a prefab that
+    // contains itself.
     static constexpr int kMaxObjectDepth = 64;
 
     SceneReader(Engine& engine, std::string file);
@@ -48,6 +50,7 @@ private:
     struct InstanceLists {
         std::vector<const nlohmann::json*> components;
         std::vector<const nlohmann::json*> children;
+        std::size_t prefab_children = 0;  // children before this index are the prefab's own
         // The prefab's value under the key is no list.
         bool bad_components = false;
         bool bad_children = false;
@@ -74,7 +77,7 @@ private:
     std::vector<GameObject*> created_;
     std::vector<GameObject*> roots_;
     const std::vector<GameObject*>* extra_roots_ = nullptr;
-    int prefab_depth_ = 0;
+    std::vector<std::string> open_prefabs_;  // the prefab instances being read, outermost first
     int object_depth_ = 0;
     bool starting_prefab_ = false;  // the next object read is the root of a prefab instance
 };

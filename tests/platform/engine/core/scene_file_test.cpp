@@ -15,6 +15,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 class SceneFiles : public ::testing::Test {
 protected:
@@ -281,6 +282,75 @@ TEST_F(GeneratedBadScenes, FailWithOneShortLineAndNoCrash) {
         EXPECT_THAT(what, HasSubstr(c.message)) << c.file;
         EXPECT_LT(what.size(), 1000u) << c.file;
         EXPECT_EQ(what.find('\n'), std::string::npos) << c.file;
+    }
+}
+
+// Prefab instances nest as deep as objects do; only a prefab that holds itself never ends.
+TEST_F(GeneratedBadScenes, PrefabsNestAsDeepAsObjectsAndOneThatContainsItselfFails) {
+    const auto prefab = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / "prefabs" / (name + ".json")) << text;
+    };
+    constexpr int kChain = SceneReader::kMaxObjectDepth - 1;
+    for (int i = 0; i < kChain; ++i) {
+        prefab("Chain" + std::to_string(i),
+               R"({"name": "C", "children": [{"prefab": "Chain)" + std::to_string(i + 1) + "\"}]}");
+    }
+    prefab("Chain" + std::to_string(kChain), R"({"name": "C"})");
+    prefab("Twice", R"({"name": "T", "children": [{"prefab": "Twice"}, {"prefab": "Twice"}]})");
+    prefab("MadeOfItself", R"({"prefab": "MadeOfItself"})");
+    prefab("Outer", R"({"name": "O", "children": [{"prefab": "Inner"}]})");
+    prefab("Inner", R"({"name": "I", "children": [{"prefab": "Outer"}]})");
+    prefab("Crate", R"({"name": "Crate"})");
+
+    {
+        Engine local{EngineConfig{dir, 1}};
+        local.load_scene_now(write("chain.json", R"({"objects": [{"prefab": "Chain0"}]})"));
+        EXPECT_EQ(local.object_count(), static_cast<std::size_t>(kChain + 1));
+        // A crate stacked on a crate: the second is the instance's own, not inside the prefab.
+        local.load_scene_now(
+            write("stack.json",
+                  R"({"objects": [{"prefab": "Crate", "children": [{"prefab": "Crate"}]}]})"));
+        EXPECT_EQ(local.object_count(), 2u);
+    }
+    EXPECT_THAT(load_error(write("deeper.json", R"({"objects": [{"name": "Top", "children": [)"
+                                                R"({"prefab": "Chain0"}]}]})")),
+                HasSubstr("nested deeper than 64 levels"));
+    for (const char* name : {"Twice", "MadeOfItself", "Outer"}) {
+        const std::string what =
+            load_error(write(std::string(name) + ".json",
+                             R"({"objects": [{"prefab": ")" + std::string(name) + "\"}]}"));
+        EXPECT_THAT(what, HasSubstr("contains itself")) << name;
+        EXPECT_EQ(what.find('\n'), std::string::npos) << name;
+    }
+}
+
+// The build list is read when the engine starts: whatever is at its place, one line naming it.
+TEST_F(GeneratedBadScenes, ABuildListThatCannotBeReadFailsTheStartNamingIt) {
+    const auto list = dir / "scenes" / "build_list.json";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { std::filesystem::create_directory(list); }, "is a folder, not a file"},
+        {"no JSON", [&] { std::ofstream(list) << "scenes:"; }, "parse error"},
+        {"a number beyond a double", [&] { std::ofstream(list) << R"({"scenes": [1e309]})"; },
+         "number overflow"},
+        {"no list", [&] { std::ofstream(list) << R"({"scenes": 3})"; }, "expected an array"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(list);
+        c.make();
+        try {
+            const Engine local{EngineConfig{dir, 1}};
+            ADD_FAILURE() << "started with " << c.what;
+        } catch (const SceneError& e) {
+            const std::string what = e.what();
+            EXPECT_THAT(what, StartsWith(list.string() + ": ")) << c.what;
+            EXPECT_THAT(what, HasSubstr(c.message)) << c.what;
+            EXPECT_EQ(what.find('\n'), std::string::npos) << c.what;
+        }
     }
 }
 
