@@ -13,6 +13,7 @@
 #include "app/run_report.hpp"
 #include "platform/engine/store/instance_lock.hpp"
 #include "platform/engine/store/progress_store.hpp"
+#include "platform/engine/store/store_system.hpp"
 
 namespace kw::app {
 namespace {
@@ -268,6 +269,34 @@ TEST_F(Program, ASecondGameOnTheSameSaveRefusesToStart) {
     }
     const Outcome r = run({"--headless", "--scene", "Demo", "--frames", "5", "--save", save});
     EXPECT_EQ(r.code, 0) << r.err;
+}
+
+// The lock follows the file, not the spelling of its path: links to it are the same save,
+// and so is a store the first game has only just created.
+TEST_F(Program, ASecondGameThroughALinkToTheSaveRefusesToStart) {
+    ASSERT_EQ(run({"store", "set", "TotalScore", "1", "--save", save}).code, 0);
+    const std::string symbolic = (dir / "symbolic.db").string();
+    const std::string hard = (dir / "hard.db").string();
+    std::filesystem::create_symlink(save, symbolic);
+    std::filesystem::create_hard_link(save, hard);
+    const auto refused_on = [&](const std::string& path) {
+        const Outcome r = run({"--headless", "--scene", "Demo", "--frames", "5", "--save", path});
+        EXPECT_EQ(r.code, 1) << path;
+        EXPECT_EQ(r.err, "kestrelwatch: Another copy of the game is already running on the save " +
+                             path + "\n");
+    };
+    {
+        const engine::InstanceLock other_game(save);
+        for (const std::string& path : {symbolic, hard})
+            refused_on(path);
+    }
+    EXPECT_EQ(run({"--headless", "--scene", "Demo", "--frames", "5", "--save", hard}).code, 0);
+
+    const std::string fresh = (dir / "fresh.db").string();
+    const engine::StoreSystem first_game(fresh, engine::StoreSystem::Owner::game);
+    const std::string fresh_link = (dir / "fresh_link.db").string();
+    std::filesystem::create_hard_link(fresh, fresh_link);
+    refused_on(fresh_link);
 }
 
 TEST_F(Program, StoreSetOfALockedStoreFailsWithOneLine) {

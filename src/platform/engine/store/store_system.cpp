@@ -6,7 +6,11 @@ namespace kw::engine {
 
 StoreSystem::StoreSystem(std::filesystem::path file, Owner owner)
     : lock_(owner == Owner::game ? std::optional<InstanceLock>(InstanceLock(file)) : std::nullopt),
-      store_(std::move(file)) {}
+      store_(std::move(file)) {
+    // A store this game has just created has an identity only now.
+    if (lock_)
+        lock_->hold_file();
+}
 
 void StoreSystem::end_of_frame() {
     if (++frames_ >= kFramesPerLook) {

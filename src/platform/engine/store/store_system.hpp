@@ -17,7 +17,8 @@ namespace kw::engine {
 class StoreSystem : public System {
 public:
     // `game` is the one game on this save: the system then holds its InstanceLock, taken
-    // before the store is opened, and throws StoreError if another game holds it.
+    // before the store is opened (and on the file's identity once it exists), and throws
+    // StoreError if another game holds it.
     enum class Owner { any, game };
     explicit StoreSystem(std::filesystem::path file, Owner owner = Owner::any);
     ProgressStore& store() { return store_; }
