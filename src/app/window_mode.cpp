@@ -152,9 +152,14 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
                 if (engine->quit_requested())
                     break;
             }
-            if (options.screenshot)
-                front.present(*engine, view, 0.0f,
-                              {engine::CaptureRequest{*options.screenshot, 1}});
+            if (options.screenshot) {
+                if (const std::string error =
+                        front.present_with_screenshot(*engine, view, *options.screenshot);
+                    !error.empty()) {
+                    err << "kestrelwatch: --screenshot: " << error << '\n';
+                    return 1;
+                }
+            }
         } catch (const window::WindowUnavailable& e) {
             err << "kestrelwatch: cannot open the window: " << e.what() << '\n';
             return kNoWindow;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,9 @@ namespace kw::app {
 namespace {
 
 using namespace testing;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 TEST_F(Window, TheMissionShowsSkyCityCrosshairAndHeadsUpItems) {
     const fs::path shot = dir / "mission.png";
@@ -78,6 +82,64 @@ TEST_F(Window, TheMissionIsHeardThroughTheAudioDevice) {
     ASSERT_GT(count, 4096u) << "the device wrote less than a second's fraction";
     EXPECT_GT(loudest, 0.02f);
     EXPECT_LE(loudest, 1.0f);
+}
+
+// A display that names no server: SDL would fall back to a window nobody sees. The program
+// says why in one line and exits 3, which play.sh takes for "no window".
+TEST_F(Window, ADisplayThatNamesNoServerOpensNoWindowAndExitsWithThree) {
+    struct Display {
+        const char* display;
+        const char* wayland;
+        const char* named;
+    };
+    const Display cases[] = {
+        {":97", nullptr, "DISPLAY=:97"},
+        {nullptr, "kw-no-such-wayland", "WAYLAND_DISPLAY=kw-no-such-wayland"},
+    };
+    const std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    for (const Display& c : cases) {
+        for (const auto& [name, value] :
+             {std::pair{"DISPLAY", c.display}, std::pair{"WAYLAND_DISPLAY", c.wayland}}) {
+            if (value != nullptr)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+        EXPECT_EQ(run({"--frames", "5"}), kNoWindow) << c.named;
+        EXPECT_THAT(log, StartsWith("kestrelwatch: cannot open the window: no display (cannot "
+                                    "connect to " +
+                                    std::string(c.named) + ")"));
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    }
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", display.c_str(), 1);
+}
+
+// A screenshot that cannot be written is the run's failure, said in one line, and no piece of
+// it is left behind.
+TEST_F(Window, AScreenshotThatCannotBeWrittenFailsWithOneLineAndLeavesNothing) {
+    { std::ofstream(dir / "file") << "in the way"; }
+    struct Case {
+        std::string file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/dev/full", "cannot write /dev/full: No space left on device"},
+        {(dir / "file" / "shot.png").string(), "cannot create"},
+    };
+    for (const Case& c : cases) {
+        const int code = run({"--scene", "Demo", "--frames", "2", "--screenshot", c.file});
+        SKIP_WITHOUT_WINDOW(code);
+        EXPECT_EQ(code, 1) << c.file;
+        const std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
+        EXPECT_THAT(last, StartsWith("kestrelwatch: --screenshot: ")) << log;
+        EXPECT_THAT(last, HasSubstr(c.why)) << log;
+    }
+    const fs::path shot = dir / "shot.png";
+    ASSERT_EQ(run({"--scene", "Demo", "--frames", "2", "--screenshot", shot.string()}), 0) << log;
+    EXPECT_EQ(read_png(shot).width, 1280);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr("partial")));
 }
 
 TEST_F(Window, AClickOnTheBriefingsCloseButtonClosesIt) {

@@ -2,8 +2,9 @@
 
 #include <stb/stb_image_write.h>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
+
+#include "platform/window/replace_file.hpp"
 
 namespace kw::window {
 
@@ -44,17 +45,17 @@ std::string write_png(const std::filesystem::path& file, glm::ivec2 size) {
                                       static_cast<std::size_t>(size.y) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    std::error_code ec;
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec)
-        return "cannot create " + file.parent_path().string() + ": " + ec.message();
     // OpenGL's rows start at the bottom.
     stbi_flip_vertically_on_write(1);
-    const int stride = size.x * 3;
-    if (stbi_write_png(file.c_str(), size.x, size.y, 3, pixels.data(), stride) == 0)
-        return "cannot write " + file.string();
-    return {};
+    std::vector<unsigned char> png;
+    const auto append = [](void* context, void* data, int n) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), bytes, bytes + n);
+    };
+    if (stbi_write_png_to_func(append, &png, size.x, size.y, 3, pixels.data(), size.x * 3) == 0)
+        return "cannot encode " + file.string();
+    return replace_file(file, png);
 }
 
 }  // namespace kw::window

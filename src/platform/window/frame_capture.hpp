@@ -28,7 +28,8 @@ private:
 };
 
 // Writes the bound read framebuffer's `size` pixels as an RGB PNG at `file` (top row first),
-// creating its folder. Returns an error message, or empty on success.
+// creating its folder; the file is whole or untouched (replace_file). Returns an error
+// message, or empty on success.
 std::string write_png(const std::filesystem::path& file, glm::ivec2 size);
 
 }  // namespace kw::window

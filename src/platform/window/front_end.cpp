@@ -174,8 +174,8 @@ void FrontEnd::draw_ui_layers(engine::Engine& engine, const FrameView& view, glm
                        engine.input().pointer());
 }
 
-void FrontEnd::capture(engine::Engine& engine, const FrameView& view,
-                       const engine::CaptureRequest& request, glm::ivec2 size) {
+std::string FrontEnd::capture(engine::Engine& engine, const FrameView& view,
+                              const engine::CaptureRequest& request, glm::ivec2 size) {
     // Drawn again off screen: the window's own pixels are not ours where another window
     // covers it, and the multiplier needs a larger picture anyway.
     const int m = std::max(1, request.resolution_multiplier);
@@ -191,12 +191,21 @@ void FrontEnd::capture(engine::Engine& engine, const FrameView& view,
         error = e.what();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!error.empty())
-        engine::log("Screenshot: " + error);
+    return error;
 }
 
-void FrontEnd::present(engine::Engine& engine, const FrameView& view, float real_dt,
-                       std::vector<engine::CaptureRequest> extra) {
+void FrontEnd::present(engine::Engine& engine, const FrameView& view, float real_dt) {
+    present_frame(engine, view, real_dt, nullptr);
+}
+
+std::string FrontEnd::present_with_screenshot(engine::Engine& engine, const FrameView& view,
+                                              const std::filesystem::path& file) {
+    const engine::CaptureRequest request{file, 1};
+    return present_frame(engine, view, 0.0f, &request);
+}
+
+std::string FrontEnd::present_frame(engine::Engine& engine, const FrameView& view, float real_dt,
+                                    const engine::CaptureRequest* screenshot) {
     const glm::ivec2 size = window_->size();
     developer_.add_frame(real_dt);
     window_->begin_ui();
@@ -222,13 +231,17 @@ void FrontEnd::present(engine::Engine& engine, const FrameView& view, float real
             ui_draw_calls_ += data->CmdLists[i]->CmdBuffer.Size;
     }
 
-    std::vector<engine::CaptureRequest> captures;
-    if (auto* render = engine.system<engine::RenderSystem>())
-        captures = render->take_captures();
-    captures.insert(captures.end(), extra.begin(), extra.end());
-    for (const auto& request : captures)
-        capture(engine, view, request, size);
+    if (auto* render = engine.system<engine::RenderSystem>()) {
+        for (const auto& request : render->take_captures()) {
+            if (const std::string error = capture(engine, view, request, size); !error.empty())
+                engine::log("Screenshot: " + error);
+        }
+    }
+    std::string error;
+    if (screenshot != nullptr)
+        error = capture(engine, view, *screenshot, size);
     window_->swap();
+    return error;
 }
 
 }  // namespace kw::window

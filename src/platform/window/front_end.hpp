@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/render/render_system.hpp"
@@ -52,9 +53,13 @@ public:
     // swallowed). Also takes an options request of the scene's UI.
     WindowEvents poll(engine::Engine& engine, const FrameView& view);
     // Draws the frame (scene, screen effects, UI canvases, overlay panel, options, developer
-    // overlay), writes the screenshots asked for by the engine and in `extra`, and swaps.
-    void present(engine::Engine& engine, const FrameView& view, float real_dt,
-                 std::vector<engine::CaptureRequest> extra = {});
+    // overlay), writes the screenshots asked for by the engine (logging those that fail), and
+    // swaps.
+    void present(engine::Engine& engine, const FrameView& view, float real_dt);
+    // present() with no time passed that also writes a PNG of the frame at `file`; returns why
+    // it could not be written, or empty.
+    [[nodiscard]] std::string present_with_screenshot(engine::Engine& engine, const FrameView& view,
+                                                      const std::filesystem::path& file);
 
     void open_options() { options_.open(); }
     bool options_open() const { return options_.is_open(); }
@@ -69,8 +74,11 @@ public:
 private:
     void apply_settings();
     void draw_ui_layers(engine::Engine& engine, const FrameView& view, glm::vec2 size);
-    void capture(engine::Engine& engine, const FrameView& view,
-                 const engine::CaptureRequest& request, glm::ivec2 size);
+    std::string present_frame(engine::Engine& engine, const FrameView& view, float real_dt,
+                              const engine::CaptureRequest* screenshot);
+    // Returns an error message, or empty once the file is written.
+    std::string capture(engine::Engine& engine, const FrameView& view,
+                        const engine::CaptureRequest& request, glm::ivec2 size);
 
     FrontEndConfig config_;
     Settings settings_;

@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <cstdlib>
+#include <string>
 
 #include "platform/engine/core/input.hpp"
 #include "platform/window/gl.hpp"
@@ -14,23 +15,63 @@ namespace kw::window {
 
 namespace {
 
-// A desktop session names its display; without one SDL would try the console's devices.
-bool display_named() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != 0)
-            return true;
+bool set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != 0;
+}
+
+// The video drivers of the displays the session names ("wayland,x11", "x11", ...). Only these
+// may open the window: when the named display cannot be reached SDL falls back to its
+// off-screen driver, a window nobody sees whose frames nothing paces.
+// Wayland finds a display by a bare name in XDG_RUNTIME_DIR only.
+bool wayland_reachable() {
+    return set("WAYLAND_DISPLAY") &&
+           (std::getenv("WAYLAND_DISPLAY")[0] == '/' || set("XDG_RUNTIME_DIR"));
+}
+
+std::string named_drivers() {
+    std::string drivers;
+    if (wayland_reachable())
+        drivers = "wayland";
+    if (set("DISPLAY"))
+        drivers += drivers.empty() ? "x11" : ",x11";
+    return drivers;
+}
+
+std::string named_displays() {
+    std::string names;
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (set(name))
+            names += (names.empty() ? "" : " or ") + std::string(name) + "=" + std::getenv(name);
     }
-    return false;
+    return names;
 }
 
 }  // namespace
 
 GameWindow::GameWindow(const WindowConfig& config) {
-    if (!display_named())
+    // A driver asked for by name (SDL_VIDEODRIVER) is the user's choice, whatever it is.
+    const bool driver_chosen = set("SDL_VIDEODRIVER");
+    const std::string drivers = named_drivers();
+    if (!driver_chosen && drivers.empty() && set("WAYLAND_DISPLAY")) {
+        throw WindowUnavailable("no display (cannot connect to " + named_displays() +
+                                ": XDG_RUNTIME_DIR is not set)");
+    }
+    if (!driver_chosen && drivers.empty())
         throw WindowUnavailable("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw WindowUnavailable(std::string("no display: ") + SDL_GetError());
+    if (!driver_chosen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (driver_chosen)
+            throw WindowUnavailable(std::string("no display: ") + SDL_GetError());
+        throw WindowUnavailable("no display (cannot connect to " + named_displays() +
+                                "): " + SDL_GetError());
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver_chosen && (driver == nullptr || drivers.find(driver) == std::string::npos)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowUnavailable("no display (cannot connect to " + named_displays() + ")");
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
