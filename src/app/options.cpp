@@ -113,7 +113,11 @@ std::optional<sdk::AdScripts> parse_ads(const std::string& text) {
     return scripts;
 }
 
-// YYYY-MM-DD, a real calendar date.
+// Years the rewards' clock holds: its time points count nanoseconds in 64 bits (1678-2262).
+constexpr int kFirstRewardsYear = 1970;
+constexpr int kLastRewardsYear = 2200;
+
+// YYYY-MM-DD, a real calendar date in the years the clock holds.
 std::optional<std::chrono::sys_days> parse_date(const std::string& text) {
     int year = 0;
     unsigned month = 0;
@@ -124,7 +128,7 @@ std::optional<std::chrono::sys_days> parse_date(const std::string& text) {
         return std::nullopt;
     const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
                                            std::chrono::day(day)};
-    if (!date.ok())
+    if (!date.ok() || year < kFirstRewardsYear || year > kLastRewardsYear)
         return std::nullopt;
     return std::chrono::sys_days(date);
 }
@@ -165,7 +169,8 @@ std::string usage() {
            "                      fail, skip or never-answer; per network as\n"
            "                      primary=MODE,second=MODE\n"
            "  --rewards-date D    the daily rewards' clock starts at noon of local date D\n"
-           "                      (YYYY-MM-DD) and runs with the game, not the system clock\n"
+           "                      (YYYY-MM-DD, years 1970 to 2200) and runs with the game,\n"
+           "                      not the system clock\n"
            "  --frames N          stop after N frames (at most 60000000; in the window: frames\n"
            "                      of 1/60 s)\n"
            "  --seconds T         stop after T seconds of frames (at most 1000000)\n"
@@ -338,8 +343,9 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
             } else if (a == "--rewards-date") {
                 o.rewards_date = parse_date(*v);
                 if (!o.rewards_date) {
-                    return OptionError{"--rewards-date: expected a date YYYY-MM-DD, got '" + *v +
-                                       "'"};
+                    return OptionError{"--rewards-date: expected a date YYYY-MM-DD from " +
+                                       std::to_string(kFirstRewardsYear) + " to " +
+                                       std::to_string(kLastRewardsYear) + ", got '" + *v + "'"};
                 }
             } else if (a == "--level") {
                 int n = 0;

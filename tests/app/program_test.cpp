@@ -106,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "--campaign starts on the menu"},
                       BadLine{{"--headless", "--autoplay", "--campaign", "--level", "21"},
                               "expected a level to start from"},
-                      BadLine{{"--headless", "--screenshot", "a.png"}, "need the window"}));
+                      BadLine{{"--headless", "--screenshot", "a.png"}, "need the window"},
+                      BadLine{{"--rewards-date", "2024-02-30"}, "--rewards-date: expected a date"},
+                      BadLine{{"--rewards-date", "0000-01-01"}, "from 1970 to 2200"},
+                      BadLine{{"--rewards-date", "0001-01-01"}, "from 1970 to 2200"},
+                      BadLine{{"--rewards-date", "1969-12-31"}, "from 1970 to 2200"},
+                      BadLine{{"--rewards-date", "2201-01-01"}, "from 1970 to 2200"},
+                      BadLine{{"--rewards-date", "9999-12-31"}, "from 1970 to 2200"}));
 
 TEST_F(Program, VersionPrintsTheProgramAndItsVersion) {
     const Outcome r = run({"--version"});
