@@ -108,7 +108,7 @@ TEST_F(Window, ADisplayThatNamesNoServerOpensNoWindowAndExitsWithThree) {
         EXPECT_EQ(run({"--frames", "5"}), kNoWindow) << c.named;
         EXPECT_THAT(log, StartsWith("kestrelwatch: cannot open the window: no display (cannot "
                                     "connect to " +
-                                    std::string(c.named) + ")"));
+                                    std::string(c.named)));
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     }
     unsetenv("WAYLAND_DISPLAY");

@@ -215,7 +215,10 @@ class GeneratedBadScenes : public SceneFiles {
 protected:
     void SetUp() override {
         SceneFiles::SetUp();
-        dir = std::filesystem::path(KESTREL_TEST_BINARY_DIR) / "generated_bad_scenes";
+        // One folder per test: the tests of this fixture run at once.
+        dir = std::filesystem::path(KESTREL_TEST_BINARY_DIR) /
+              ("generated_bad_scenes_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "prefabs" / "Folder.json");
