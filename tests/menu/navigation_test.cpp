@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -441,15 +445,28 @@ TEST_F(MenuNavigation, ABrowserThatCannotStartOrThatFailsSaysSo) {
         click(std::string(testing::kPanels) + "SideBar/Rate");
         EXPECT_EQ(text("Canvas/Notice"), "Could not open the store page");
     }
-    sdk::testing::FakeDesktop desktop("/bin/false");
+    // The browser fails only once the test has read the first notice: one that failed within
+    // the frame of the click would replace that notice before it could be read.
+    const std::filesystem::path dir(::testing::TempDir());
+    const std::string id = std::to_string(::getpid());
+    const std::filesystem::path gate = dir / ("kw_browser_gate_" + id);
+    const std::filesystem::path browser = dir / ("kw_failing_browser_" + id);
+    std::filesystem::remove(gate);
+    std::ofstream(browser) << "#!/bin/sh\nwhile [ ! -e '" << gate.string()
+                           << "' ]; do /bin/sleep 0.01; done\nexit 1\n";
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    sdk::testing::FakeDesktop desktop(browser.string());
     click(std::string(testing::kPanels) + "SideBar/Privacy");
     EXPECT_EQ(text("Canvas/Notice"), "Opening the privacy policy in your browser");
+    std::ofstream{gate};
     const sdk::ShareService& share = sdk::share_service(*game);
     for (int i = 0; i < 1000 && share.running_handlers() > 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         game->frame(kStep);
     }
     EXPECT_EQ(text("Canvas/Notice"), "Could not open the privacy policy");
+    std::filesystem::remove(gate);
+    std::filesystem::remove(browser);
 }
 
 }  // namespace
