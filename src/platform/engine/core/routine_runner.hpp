@@ -53,6 +53,8 @@ public:
     void stop_named(const Component& owner, std::string_view name);
     void stop_all(const Component& owner);
     int running_count(const Component& owner) const;
+    // Every routine not yet finished or freed, of any owner.
+    std::size_t count() const { return records_.size(); }
 
     // Resumes routines whose next-fixed-step wait is over; call after each physics step.
     void run_fixed_step_pass();
