@@ -1,4 +1,4 @@
-# Holds every quoted include of src/ and tools/ to the rows of layers.cmake; each include that
+# Holds every quoted include of src/, tools/ and fuzz/ to the rows of layers.cmake; each include that
 # breaks them is named with its file, line and the rule it breaks.
 #   cmake -DSOURCE_DIR=<checkout> [-DSTAMP=<file to touch when all pass>] -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -31,7 +31,7 @@ endforeach()
 
 set(broken FALSE)
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/*.[ch]pp"
-  "${SOURCE_DIR}/tools/*.[ch]pp")
+  "${SOURCE_DIR}/tools/*.[ch]pp" "${SOURCE_DIR}/fuzz/*.[ch]pp")
 foreach(file IN LISTS files)
   get_filename_component(folder "${file}" DIRECTORY)
   string(REGEX REPLACE "^src/" "" folder "${folder}")

@@ -1,9 +1,9 @@
 # The layers of the code, one row per library: its target, its folder (under src/, or tools/ for
-# a build-time tool) and the folders it builds on. A file may include the headers of its own
-# folder, of the folders its row names and of all that those build on, row after row; nothing
-# else. Each library links the libraries of the folders its row names (kestrel_link_layers),
-# and check_layers.cmake holds every quoted include of src/ and tools/ to the same rows, so the
-# link graph and the check cannot drift apart.
+# a build-time tool, or fuzz/ for the fuzz targets) and the folders it builds on. A file may
+# include the headers of its own folder, of the folders its row names and of all that those
+# build on, row after row; nothing else. Each library links the libraries of the folders its row
+# names (kestrel_link_layers), and check_layers.cmake holds every quoted include of src/, tools/
+# and fuzz/ to the same rows, so the link graph and the check cannot drift apart.
 set(kestrel_layers
   # target                  folder                      builds on
   "kestrel_engine           platform/engine/core"
@@ -35,6 +35,8 @@ set(kestrel_layers
   "kestrel_mission_tool_lib tools/mission_tool          tools/level_tool mission"
   "kestrel_nav_bake_lib     tools/nav_bake              app"
   "make_icon                tools/icon"
+  # The fuzz targets call the readers they fuzz, from any layer.
+  "kestrel_fuzz_support     fuzz                        app"
 )
 
 set(kestrel_layer_folders)
