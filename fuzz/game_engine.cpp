@@ -7,9 +7,10 @@
 namespace kw::fuzz {
 
 engine::Engine& game_engine() {
-    static const std::unique_ptr<engine::Engine> engine = [] {
+    // Never destroyed: the game's own statics, made after it, are gone before it at exit.
+    static engine::Engine* const engine = [] {
         engine::Log::set_stream(nullptr);
-        return app::make_engine(1, scratch_folder() / "save" / "progress.db");
+        return app::make_engine(1, scratch_folder() / "save" / "progress.db").release();
     }();
     return *engine;
 }

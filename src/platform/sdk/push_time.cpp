@@ -50,6 +50,11 @@ bool read_literal(std::string_view& text, std::string_view literal) {
     return true;
 }
 
+// The clock counts nanoseconds from 1970: it holds 1677-09-21 to 2262-04-11, so a send time
+// is refused outside the whole years within that.
+constexpr int kFirstYear = 1678;
+constexpr int kLastYear = 2261;
+
 }  // namespace
 
 std::string format_send_time(system_clock::time_point when) {
@@ -84,7 +89,7 @@ std::optional<system_clock::time_point> parse_send_time(std::string_view text) {
         return std::nullopt;
     const year_month_day date{year{y}, std::chrono::month{static_cast<unsigned>(month + 1)},
                               day{static_cast<unsigned>(d)}};
-    if (!date.ok() || h > 23 || m > 59 || s > 59)
+    if (!date.ok() || y < kFirstYear || y > kLastYear || h > 23 || m > 59 || s > 59)
         return std::nullopt;
     const sys_days day_point{date};
     if (weekday{day_point}.c_encoding() != static_cast<unsigned>(wd))

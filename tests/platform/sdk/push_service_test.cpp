@@ -36,6 +36,8 @@ TEST(SendTime, RejectsTextsThatAreNotOne) {
           "Thursday, 23 December 2026 21:00:00",   // wrong weekday
           "Tuesday, 30 February 2027 21:00:00",    // no such day
           "Wednesday, 23 December 2026 24:00:00",  // no such hour
+          "Wednesday, 30 December 6026 21:00:00",  // past what the clock holds
+          "Wednesday, 01 January 1000 00:00:00",   // before it
           "Wednesday, 23 December 2026 21:00:00 UTC", "Wednesday, 3 December 2026 21:00:00"}) {
         EXPECT_EQ(parse_send_time(bad), std::nullopt) << bad;
     }
