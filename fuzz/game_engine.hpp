@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/engine/core/engine.hpp"
 
 namespace kw::fuzz {
