@@ -20,7 +20,8 @@ namespace kw::mission {
 // with its sky and ambient light, the mission's objective group and start marker or the wave
 // arena, and the weapons equipped in the armoury. Every frame, also at time scale 0, it turns
 // the flags that combat raises into popups, cash and gold, achievement requests and the end of
-// the mission; its public methods are the buttons' and scheduled calls' handlers.
+// the mission; its public methods are the buttons' and scheduled calls' handlers. The stored
+// difficulty scales the soldiers' damage to the player from the set-up on.
 //
 // Put it before the player rig in the scene, so that it hands out the weapons before the rig's
 // components start. Times are seconds of game time.
@@ -95,6 +96,7 @@ private:
     void set_up_briefing();
     void set_up_waves();
     void set_up_weapons();
+    void set_up_difficulty();
     void set_sky(std::size_t index, bool white);
     void place_player(glm::vec3 position, glm::quat camera_rotation);
 

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <glm/vec4.hpp>
 #include <string_view>
 
+#include "mission/difficulty.hpp"
 #include "mission/game_manager.hpp"
 #include "platform/engine/audio/audio_system.hpp"
 #include "platform/engine/core/engine.hpp"
@@ -12,6 +14,7 @@
 #include "platform/engine/render/render_system.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/graphic.hpp"
+#include "platform/framework/fps_player.hpp"
 #include "platform/framework/mouse_look.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "state/flags.hpp"
@@ -82,6 +85,7 @@ void GameManager::set_up() {
         set_up_waves();
     }
     set_up_weapons();
+    set_up_difficulty();
     // The mesh was built from the scene as loaded; soldiers walk the scenery chosen here.
     if (auto* navigation = engine().system<engine::NavigationSystem>())
         navigation->rebuild();
@@ -218,6 +222,21 @@ void GameManager::set_up_weapons() {
             behaviour->have_weapon = i == chosen;
         }
     }
+}
+
+void GameManager::set_up_difficulty() {
+    const Difficulty difficulty = stored_difficulty(engine::progress_store(engine()));
+    if (difficulty.adjusted) {
+        char played[16];
+        std::snprintf(played, sizeof played, "%.2f", difficulty.damage);
+        engine::log(std::string("GameManager: the stored difficulty is not a number from 0.25 "
+                                "(easy) to 0.45 (hard); playing ") +
+                    played);
+    }
+    GameObject* body = Player.get();
+    auto* player = body != nullptr ? body->get_component<framework::FPSPlayer>() : nullptr;
+    if (player != nullptr)
+        player->damage_scale = soldier_damage_scale(difficulty.damage);
 }
 
 void GameManager::SmoothLook() {

@@ -18,7 +18,8 @@ inline constexpr std::string_view kSound = "sound";
 inline constexpr int kSoundNeverChosen = 0;
 inline constexpr int kSoundOff = 2;
 inline constexpr int kSoundOn = 3;
-// Float: difficulty.
+// Float: difficulty. The soldiers' damage to the player is multiplied by the value over
+// Medium's, held within Easy..Hard; absent, or not a number, plays Medium.
 inline constexpr std::string_view kDamage = "damage";
 inline constexpr double kDamageEasy = 0.25;
 inline constexpr double kDamageMedium = 0.35;

@@ -23,7 +23,7 @@ constexpr float kBulletTimeSnap = 0.05f;
 void FPSPlayer::apply_damage(float damage) {
     if (dead)
         return;
-    hit_points -= damage;
+    hit_points -= damage * damage_scale;
     if (hit_points < 1.0f)
         die();
     else if (damage > 0.0f)

@@ -27,6 +27,9 @@ class FPSPlayer : public engine::Component {
 public:
     float hit_points = 100.0f;
     float maximum_hit_points = 100.0f;
+    // Every damage taken is multiplied by it: the game's difficulty. 1 takes damage as dealt,
+    // bit for bit.
+    float damage_scale = 1.0f;
     bool zoomed = false;             // written by the sights
     bool remove_prefab_root = true;  // start() detaches the body from its parent (root removed)
     engine::Ref<WeaponBehavior> current_weapon;  // written by the inventory at each switch
@@ -37,7 +40,8 @@ public:
     std::string death_sound;  // clip names; empty: silent
     std::string pain_sound;
 
-    // Lowers hit points by `damage`; nothing once dead. Below 1 the death routine starts.
+    // Lowers hit points by `damage` × damage_scale; nothing once dead. Below 1 the death routine
+    // starts.
     void apply_damage(float damage);
 
     // Registers the scene type "FPSPlayer": its fields by their scene names.
