@@ -8,6 +8,7 @@
 #include "platform/engine/ui/slider.hpp"
 #include "platform/framework/character_damage.hpp"
 #include "platform/framework/fps_player.hpp"
+#include "platform/framework/shot_helpers.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
 #include "state/store_ops.hpp"
@@ -34,6 +35,7 @@ void PlayerCombat::MedicClick() {
     }
     body->hit_points = state::kFullHealth;
     state::add_int(engine::progress_store(engine()), state::keys::kMedic, -1);
+    framework::play_clip_once(*body, MedicSound);
 }
 
 void SoldierCombat::register_type(engine::TypeRegistry& types) {
@@ -49,6 +51,7 @@ void PlayerCombat::register_type(engine::TypeRegistry& types) {
         .field("MedicText", &PlayerCombat::MedicText)
         .field("Medic", &PlayerCombat::Medic)
         .field("MedicEffect", &PlayerCombat::MedicEffect)
+        .field("MedicSound", &PlayerCombat::MedicSound)
         .method("MedicClick", &PlayerCombat::MedicClick);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/core/component.hpp"
 #include "platform/engine/core/handle.hpp"
 #include "platform/engine/core/prefab.hpp"
@@ -45,9 +47,10 @@ public:
     engine::Ref<engine::Text> MedicText;  // medic kits owned, one frame late
     int Medic = 0;                        // copy of "medic", refreshed every frame
     engine::Prefab MedicEffect;           // spawned where a medic box is picked up
+    std::string MedicSound;               // a kit used, from the body; empty: silent
 
-    // The medic button: with at least one kit, hit points to 100 and one kit fewer in the
-    // store; otherwise only the log line "na na".
+    // The medic button: with at least one kit, hit points to 100, one kit fewer in the store
+    // and MedicSound; otherwise only the log line "na na".
     void MedicClick();
 
     // The PlayerCombat whose `player` is `body`, or nullptr.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mission/kill_target.hpp"
+#include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/reflection.hpp"
 #include "platform/engine/store/store_system.hpp"
@@ -93,6 +94,7 @@ void GameManager::request_achievements() {
 
 void GameManager::pay_headshot() {
     show(Headshot, true);
+    play(HeadshotSound);
     flags.HeadShot = false;
     flags.BodyShot = false;
     invoke("HeadshotClose", kHeadshotPopupTime);
@@ -132,6 +134,16 @@ void GameManager::set_panel(std::size_t index, bool active) {
         show(panels[index], active);
 }
 
+void GameManager::play(const std::string& sound) {
+    auto* source = get_component<engine::AudioSourceComponent>();
+    if (source != nullptr && !sound.empty())
+        source->play_one_shot(sound);
+}
+
+void GameManager::btnclick() {
+    play(Btn_Click);
+}
+
 void GameManager::Pause() {
     engine().set_time_scale(0.0f);
     set_panel(kInPlay, false);
@@ -169,6 +181,7 @@ void GameManager::levelfail() {
     set_panel(kInPlay, false);
     set_panel(kSecondInPlay, false);
     set_panel(kFailurePanel, true);
+    play(LoseSound);
 }
 
 void GameManager::levelcom() {
@@ -177,6 +190,7 @@ void GameManager::levelcom() {
     set_panel(kInPlay, false);
     set_panel(kSecondInPlay, false);
     set_panel(kCompletionPanel, true);
+    play(WinSound);
     engine::ProgressStore& store = engine::progress_store(engine());
     if (store.get_int(keys::kLevels, 0) < flags.levelnum)
         store.set_int(keys::kLevels, flags.levelnum);
@@ -211,6 +225,11 @@ void GameManager::register_type(engine::TypeRegistry& types) {
         .field("Text3", &GameManager::Text3)
         .field("wavebrief", &GameManager::wavebrief)
         .field("Guide", &GameManager::Guide)
+        .field("Btn_Click", &GameManager::Btn_Click)
+        .field("HeadshotSound", &GameManager::HeadshotSound)
+        .field("WinSound", &GameManager::WinSound)
+        .field("LoseSound", &GameManager::LoseSound)
+        .method("btnclick", &GameManager::btnclick)
         .method("SmoothLook", &GameManager::SmoothLook)
         .method("Pause", &GameManager::Pause)
         .method("Resume", &GameManager::Resume)

@@ -50,11 +50,18 @@ public:
     ObjectRef Text3;
     ObjectRef wavebrief;  // wave-mode briefing
     ObjectRef Guide;      // tutorial overlay of the first mission
+    // Interface sounds, played flat on this object's audio source; empty: silent.
+    std::string Btn_Click;      // the panels' buttons
+    std::string HeadshotSound;  // once in a frame with head hits
+    std::string WinSound;       // with the completion panel
+    std::string LoseSound;      // with the failure panel
 
     // Enables the MouseLook on PlayerCam; scheduled 0.05 s after the set-up.
     void SmoothLook();
 
     // Button handlers; arguments of a binding are ignored.
+    // Plays Btn_Click; bound beside the panels' handlers.
+    void btnclick();
     // Time scale 0; in-play overlays off, pause panel on.
     void Pause();
     // Time scale 1; in-play overlays on, pause panel off.
@@ -105,6 +112,7 @@ private:
     void pay_body_shot_kill();
 
     void set_panel(std::size_t index, bool active);
+    void play(const std::string& sound);
     // Activates or deactivates the object, if it is set and still exists.
     static void show(const ObjectRef& object, bool active);
 };

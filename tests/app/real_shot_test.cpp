@@ -7,6 +7,7 @@
 
 #include "app/game_setup.hpp"
 #include "mission/kill_target.hpp"
+#include "platform/engine/audio/audio_system.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/render/camera.hpp"
 #include "platform/engine/store/store_system.hpp"
@@ -53,6 +54,15 @@ protected:
                        glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f))));
     }
 
+    bool playing(const std::string& clip) const {
+        for (const engine::ActiveVoice& voice :
+             game->system<engine::AudioSystem>()->mixer().active_voices()) {
+            if (voice.clip != nullptr && voice.clip->name == clip)
+                return true;
+        }
+        return false;
+    }
+
     std::unique_ptr<engine::Engine> game;
 };
 
@@ -76,6 +86,7 @@ TEST_F(RealShot, AHeadShotCompletesTheMissionThroughTheKillCameraAndPays) {
     game->frame(kStep);
 
     EXPECT_EQ(log.count("HeadShot"), 1);
+    EXPECT_TRUE(playing("headshot_confirm")) << "the head shot is confirmed by ear";
     EXPECT_EQ(flags.deathcount, 0);
     EXPECT_EQ(game->find("Missions/Mission1/Sentry"), nullptr) << "the body is gone";
     EXPECT_TRUE(object("KillCamera").active_self());
@@ -83,8 +94,10 @@ TEST_F(RealShot, AHeadShotCompletesTheMissionThroughTheKillCameraAndPays) {
     EXPECT_LT(game->time().time_scale, 0.01f) << "slow motion";
 
     // The slow motion eases back over about 2 s; the panel comes 3 s of game time after.
-    run(8.0);
+    for (int frame = 0; frame < 8 * 60 && !object("Canvas/CompletePanel").active_self(); ++frame)
+        game->frame(kStep);
     EXPECT_TRUE(object("Canvas/CompletePanel").active_self());
+    EXPECT_TRUE(playing("mission_win")) << "with its sting";
     EXPECT_EQ(game->time().time_scale, 0.0f);
     EXPECT_TRUE(flags.lvlcom);
     engine::ProgressStore& store = engine::progress_store(*game);

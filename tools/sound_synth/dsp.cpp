@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace kw::sound_synth {
 
@@ -91,6 +92,10 @@ int frames(float seconds) {
     return static_cast<int>(std::lround(seconds * kSampleRate));
 }
 
+Samples silence(float seconds) {
+    return Samples(static_cast<std::size_t>(std::max(0, frames(seconds))), 0.0f);
+}
+
 void add_burst(Samples& out, Noise& noise, Burst burst) {
     const int first = frames(burst.start);
     const int count = frames(burst.length);
@@ -156,6 +161,47 @@ void finish(Samples& out, float peak, float drive) {
         const auto left = static_cast<int>(out.size() - i);
         if (left <= fade)
             out[i] *= static_cast<float>(left - 1) / static_cast<float>(fade);
+    }
+}
+
+void limit_peaks(Samples& interleaved, int channels, float ceiling, float lookahead,
+                 float release) {
+    const auto ch = static_cast<std::size_t>(std::max(1, channels));
+    const std::size_t count = interleaved.size() / ch;
+    const auto window = static_cast<std::size_t>(std::max(1, frames(lookahead)));
+    // The gain each frame allows, with `window` frames of silence before the first one so that
+    // a sound that starts loud gets its slope too.
+    std::vector<float> allowed(window + count, 1.0f);
+    for (std::size_t f = 0; f < count; ++f) {
+        float peak = 0.0f;
+        for (std::size_t c = 0; c < ch; ++c)
+            peak = std::max(peak, std::abs(interleaved[f * ch + c]));
+        if (peak > ceiling)
+            allowed[window + f] = ceiling / peak;
+    }
+    // Each frame's gain is at most what the next `window` frames allow and rises back slowly;
+    // averaging the last `window` of those keeps it below what every frame allows (each term of
+    // the average already looked ahead past that frame) and turns the fall into a slope.
+    const float recover = 1.0f - std::exp(-1.0f / (release * static_cast<float>(kSampleRate)));
+    std::vector<float> held(allowed.size(), 1.0f);
+    float gain = 1.0f;
+    for (std::size_t i = 0; i < allowed.size(); ++i) {
+        const auto ahead = allowed.begin() + static_cast<std::ptrdiff_t>(i);
+        const float lowest = *std::min_element(
+            ahead, ahead + static_cast<std::ptrdiff_t>(std::min(window, allowed.size() - i)));
+        gain = lowest < gain ? lowest : gain + (lowest - gain) * recover;
+        held[i] = gain;
+    }
+    double sum = 0.0;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        sum += held[i];
+        if (i >= window)
+            sum -= held[i - window];
+        if (i < window)
+            continue;
+        const float smooth = std::min(1.0f, static_cast<float>(sum / static_cast<double>(window)));
+        for (std::size_t c = 0; c < ch; ++c)
+            interleaved[(i - window) * ch + c] *= smooth;
     }
 }
 

@@ -44,6 +44,8 @@ private:
 float envelope(float t, float attack, float decay);
 
 int frames(float seconds);
+// `seconds` of silence to lay sounds into.
+Samples silence(float seconds);
 
 // A burst of filtered noise laid into `out` from `start` seconds. Filters run in order.
 struct Burst {
@@ -75,5 +77,16 @@ void add_echo(Samples& out, float delay, float gain, float lowpass_hz);
 // The final touch of every sound: no DC, a gentle saturation, peak at `peak` (0..1) and a short
 // fade at the end so that no clip stops on a step.
 void finish(Samples& out, float peak, float drive = 1.5f);
+
+// The loudest a sound may reach: -1.2 dBFS, so that after 16-bit rounding every file stays
+// below -1 dBFS and a resampling player has room for the peaks between samples.
+constexpr float kPeakCeiling = 0.87f;
+
+// Holds every peak of `interleaved` (frames of `channels` samples) at or below `ceiling`: a gain
+// that starts to fall `lookahead` seconds ahead of each loud moment, in a straight-edged slope
+// rather than a step, and recovers over about `release` seconds. One gain for all channels of a
+// frame keeps the stereo picture. Quieter sounds pass untouched.
+void limit_peaks(Samples& interleaved, int channels, float ceiling = kPeakCeiling,
+                 float lookahead = 0.0015f, float release = 0.05f);
 
 }  // namespace kw::sound_synth

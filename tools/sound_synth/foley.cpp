@@ -7,15 +7,6 @@
 namespace kw::sound_synth {
 namespace {
 
-Sound made(std::string_view name, Samples out, float peak, float drive = 1.2f) {
-    finish(out, peak, drive);
-    return {std::string(name), 1, std::move(out)};
-}
-
-Samples silence(float seconds) {
-    return Samples(static_cast<std::size_t>(frames(seconds)), 0.0f);
-}
-
 Sound weapon_switch(std::string_view name) {
     Noise noise = noise_for(name);
     Samples out = silence(0.55f);
@@ -23,7 +14,7 @@ Sound weapon_switch(std::string_view name) {
     add_click(out, noise, 0.22f, 4000.0f, 0.8f);
     add_click(out, noise, 0.34f, 2600.0f, 1.0f);
     add_thunk(out, noise, 0.34f, 0.35f);
-    return made(name, std::move(out), 0.6f);
+    return finished(name, std::move(out), 0.6f);
 }
 
 // A boot on pavement: the heel's knock, then the sole rolling off with grit. Each of the four
@@ -44,7 +35,7 @@ Sound footstep(std::string_view name) {
                0.022f,
                {Biquad::bandpass(noise.range(2000.0f, 3200.0f), 1.2f)}});
     add_burst(out, noise, {roll + 0.01f, 0.12f, 0.12f, 0.01f, 0.04f, {Biquad::highpass(4000.0f)}});
-    return made(name, std::move(out), 0.55f);
+    return finished(name, std::move(out), 0.55f);
 }
 
 Sound hit_body(std::string_view name) {
@@ -54,7 +45,7 @@ Sound hit_body(std::string_view name) {
     add_burst(out, noise, {0.0f, 0.15f, 0.9f, 0.001f, 0.03f, {Biquad::lowpass(700.0f)}});
     add_burst(out, noise,
               {0.002f, 0.06f, 0.35f, 0.0005f, 0.01f, {Biquad::bandpass(1300.0f, 2.0f)}});
-    return made(name, std::move(out), 0.7f, 1.6f);
+    return finished(name, std::move(out), 0.7f, 1.6f);
 }
 
 Sound hit_concrete(std::string_view name) {
@@ -77,7 +68,7 @@ Sound hit_concrete(std::string_view name) {
         size *= 0.78f;
     }
     add_burst(out, noise, {0.01f, 0.4f, 0.15f, 0.02f, 0.09f, {Biquad::bandpass(3000.0f, 0.8f)}});
-    return made(name, std::move(out), 0.7f, 1.5f);
+    return finished(name, std::move(out), 0.7f, 1.5f);
 }
 
 Sound button_click(std::string_view name) {
@@ -86,7 +77,7 @@ Sound button_click(std::string_view name) {
     add_burst(out, noise, {0.0f, 0.004f, 0.6f, 0.0001f, 0.001f, {Biquad::highpass(3000.0f)}});
     add_tone(out, {0.0f, 0.09f, 0.8f, 1800.0f, 1650.0f, 0.03f, 0.0005f, 0.012f});
     add_tone(out, {0.0f, 0.05f, 0.3f, 2900.0f, 2800.0f, 0.03f, 0.0005f, 0.007f});
-    return made(name, std::move(out), 0.5f, 1.0f);
+    return finished(name, std::move(out), 0.5f, 1.0f);
 }
 
 constexpr Recipe kFoley[] = {

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         int written = 0;
         std::set<std::string> made;
         for (const kw::sound_synth::Recipe& recipe : kw::sound_synth::recipes()) {
-            const kw::sound_synth::Sound sound = recipe.make(recipe.name);
+            const kw::sound_synth::Sound sound = kw::sound_synth::make_sound(recipe);
             const std::filesystem::path path = folder / (sound.name + ".wav");
             if (kw::sound_synth::write_if_changed(
                     path, kw::sound_synth::encode_wav(sound.samples, sound.channels)))

@@ -25,12 +25,20 @@ struct Recipe {
 // Every sound of the game, in a fixed order.
 std::span<const Recipe> recipes();
 
+// The sound as the game gets it: the recipe's output through the peak limiter.
+Sound make_sound(const Recipe& recipe);
+
 // The families of sounds, each from its own table.
 std::span<const Recipe> gunshot_recipes();
 std::span<const Recipe> reload_recipes();
 std::span<const Recipe> voice_recipes();
 std::span<const Recipe> foley_recipes();
+std::span<const Recipe> player_foley_recipes();
+std::span<const Recipe> interface_recipes();
 std::span<const Recipe> ambient_recipes();
+
+// A mono sound of `out` after finish(out, peak, drive).
+Sound finished(std::string_view name, Samples out, float peak, float drive = 1.2f);
 
 // One recipe per row of a table whose rows have a `name`, all made by `make`.
 template <typename Table>

@@ -10,6 +10,7 @@
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/input_control.hpp"
 #include "platform/framework/player_rig.hpp"
+#include "platform/framework/shot_helpers.hpp"
 
 namespace kw::framework {
 
@@ -19,6 +20,17 @@ namespace {
 constexpr float kGroundStick = 1.0f;
 // Fastest sinking while swimming, m/s.
 constexpr float kSwimSinkLimit = 1.0f;
+// Slower than this, m/s, the feet shuffle without a step sound.
+constexpr float kStepSpeed = 0.5f;
+// Up to this much above walk_speed, m/s, steps keep the walking pace.
+constexpr float kPaceMargin = 0.25f;
+// A crouched player sneaks: steps at this share of the volume.
+constexpr float kCrouchedStepVolume = 0.5f;
+// Shorter drops (a kerb, a stair) make no landing, metres.
+constexpr float kLandingFall = 0.3f;
+// Landing volume: this base and this much per metre fallen, up to 1 (about 2.5 m).
+constexpr float kLandingVolumeBase = 0.2f;
+constexpr float kLandingVolumePerMetre = 0.32f;
 
 float move_toward(float value, float target, float max_step) {
     if (std::abs(target - value) <= max_step)
@@ -114,11 +126,14 @@ void FPSWalker::update() {
         if (jump && stance_ == Stance::Standing) {
             vertical_speed_ = jump_speed;
             jumping = true;
+            play_clip_once(*this, jump_sound);
         }
     } else {
         vertical_speed_ -= gravity * dt;
     }
 
+    const bool was_on_ground = grounded && !jumping;
+    const bool was_jumping = jumping;
     const engine::CollisionFlags flags =
         cc->move(glm::vec3(horizontal.x, vertical_speed_, horizontal.z) * dt);
     if (flags.above && vertical_speed_ > 0.0f)
@@ -127,6 +142,8 @@ void FPSWalker::update() {
 
     const float y = body.position().y;
     if (grounded && vertical_speed_ <= 0.0f) {
+        if (!was_on_ground)
+            play_landing(was_jumping ? std::max(air_top_ - y, kLandingFall) : air_top_ - y);
         jumping = false;
         falling_distance = 0.0f;
         air_top_ = y;
@@ -138,8 +155,39 @@ void FPSWalker::update() {
     can_run = sprint_active && horizontal_speed() >= walk_speed;
     prone_move = stance_ == Stance::Prone && wish_len > 0.01f;
 
+    if (!dead)
+        play_steps(dt);
     update_lean(dead ? nullptr : input, dt);
     eye_height = move_toward(eye_height, eye_target(), stance_speed * dt);
+}
+
+void FPSWalker::play_steps(float dt) {
+    const float speed = horizontal_speed();
+    if (!grounded || jumping || swimming || stance_ == Stance::Prone || speed < kStepSpeed ||
+        footstep_sounds.empty()) {
+        // The first step of a walk comes half a stride in.
+        step_clock_ = walk_step_time * 0.5f;
+        return;
+    }
+    const float interval = speed <= walk_speed + kPaceMargin
+                               ? walk_step_time
+                               : run_step_time * run_speed / std::max(speed, run_speed);
+    step_clock_ += dt;
+    if (step_clock_ < interval)
+        return;
+    step_clock_ = 0.0f;
+    const std::size_t count = footstep_sounds.size();
+    if (count > 1)
+        last_step_ = (last_step_ + 1 + step_choice_() % (count - 1)) % count;
+    play_clip_once(*this, footstep_sounds[last_step_],
+                   stance_ == Stance::Crouched ? kCrouchedStepVolume : 1.0f);
+}
+
+void FPSWalker::play_landing(float fall) {
+    if (fall < kLandingFall)
+        return;
+    play_clip_once(*this, land_sound,
+                   std::clamp(kLandingVolumeBase + fall * kLandingVolumePerMetre, 0.0f, 1.0f));
 }
 
 void FPSWalker::handle_stance(const InputControl* input) {
@@ -263,7 +311,12 @@ void FPSWalker::register_type(engine::TypeRegistry& types) {
         .field("lean_speed", &FPSWalker::lean_speed)
         .field("eye_below_top", &FPSWalker::eye_below_top)
         .field("stance_speed", &FPSWalker::stance_speed)
-        .field("headroom_mask", &FPSWalker::headroom_mask);
+        .field("headroom_mask", &FPSWalker::headroom_mask)
+        .field("footstep_sounds", &FPSWalker::footstep_sounds)
+        .field("walk_step_time", &FPSWalker::walk_step_time)
+        .field("run_step_time", &FPSWalker::run_step_time)
+        .field("jump_sound", &FPSWalker::jump_sound)
+        .field("land_sound", &FPSWalker::land_sound);
 }
 
 }  // namespace kw::framework

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/engine/core/component.hpp"
 #include "platform/engine/core/handle.hpp"
@@ -74,6 +78,13 @@ public:
     float stance_speed = 3.0f;                  // eye_height change, m/s
     std::uint32_t headroom_mask = 0xFFFFFFFFu;  // layers that block standing up
 
+    // Sounds, clip names played on the body's audio source; empty: silent.
+    std::vector<std::string> footstep_sounds;  // one per step, never the same twice running
+    float walk_step_time = 0.55f;              // seconds between steps at walk_speed and slower
+    float run_step_time = 0.36f;               // at run_speed; sprinting steps come faster still
+    std::string jump_sound;
+    std::string land_sound;  // after a jump or a fall of 0.3 m or more, louder the longer the fall
+
     // Height of the body capsule now, metres.
     float capsule_height() const;
     // Velocity of the last move, m/s (zero before the first move).
@@ -97,6 +108,8 @@ private:
     float stance_height(Stance stance) const;
     float current_speed(const FPSPlayer* player) const;
     void update_lean(const InputControl* input, float dt);
+    void play_steps(float dt);
+    void play_landing(float fall);
     void place_lean_objects();
     float eye_target() const;
 
@@ -109,6 +122,10 @@ private:
     glm::vec3 pivot_rest_{0.0f};     // the pivot's place in the body's frame, upright
     glm::vec3 collider_rest_{0.0f};  // the same for the lean collider's object
     bool collider_follows_pivot_ = true;
+    float step_clock_ = 0.0f;  // seconds since the last footstep
+    std::size_t last_step_ = 0;
+    // The steps' own choice, so that sound never draws on the game's random numbers.
+    std::minstd_rand step_choice_{1u};
 };
 
 }  // namespace kw::framework

@@ -10,6 +10,7 @@
 #include "platform/framework/input_control.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/rig_links.hpp"
+#include "platform/framework/shot_helpers.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 
 namespace kw::framework {
@@ -60,8 +61,11 @@ void Ironsights::update() {
     reloading = weapon != nullptr && weapon->reloading();
 
     const bool zoom = wants_zoom();
-    if (auto* player = get_component<FPSPlayer>())
+    if (auto* player = get_component<FPSPlayer>()) {
+        if (zoom != player->zoomed)
+            play_clip_once(*this, zoom ? zoom_in_sound : zoom_out_sound);
         player->zoomed = zoom;
+    }
 
     const float dt = engine().time().delta_time;
     if (dt <= 0.0f)
@@ -95,7 +99,9 @@ void Ironsights::register_type(engine::TypeRegistry& types) {
         .field("zoom_pos", &Ironsights::zoom_pos)
         .field("gun_speed", &Ironsights::gun_speed)
         .field("zoom_speed", &Ironsights::zoom_speed)
-        .field("switch_speed", &Ironsights::switch_speed);
+        .field("switch_speed", &Ironsights::switch_speed)
+        .field("zoom_in_sound", &Ironsights::zoom_in_sound)
+        .field("zoom_out_sound", &Ironsights::zoom_out_sound);
 }
 
 }  // namespace kw::framework

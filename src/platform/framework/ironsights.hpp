@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "platform/engine/core/component.hpp"
 #include "platform/engine/core/handle.hpp"
@@ -37,6 +38,8 @@ public:
     float gun_speed = 12.0f;    // easing rate of the gun position, per second
     float zoom_speed = 10.0f;   // easing rate of the field of view, per second
     float switch_speed = 6.0f;  // metres per second the switch lowering follows switch_move
+    std::string zoom_in_sound;  // clip names played on the body's audio source; empty: silent
+    std::string zoom_out_sound;
 
     // Field of view of the sights camera when not zoomed, degrees (taken at start). A new value
     // is eased to like a zoom when the sights are not zoomed.

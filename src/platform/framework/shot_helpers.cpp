@@ -40,7 +40,7 @@ void show_flash(engine::Component& owner, const engine::Ref<engine::GameObject>&
         seconds);
 }
 
-void play_clip_once(engine::Component& owner, const std::string& clip) {
+void play_clip_once(engine::Component& owner, const std::string& clip, float volume_scale) {
     if (clip.empty())
         return;
     auto* source = owner.get_component<engine::AudioSourceComponent>();
@@ -48,7 +48,7 @@ void play_clip_once(engine::Component& owner, const std::string& clip) {
         source = &owner.game_object().add_component<engine::AudioSourceComponent>();
         source->spatial_blend = 1.0f;
     }
-    source->play_one_shot(clip);
+    source->play_one_shot(clip, volume_scale);
 }
 
 engine::GameObject* play_clip_at(engine::Engine& engine, const std::string& clip,

@@ -20,9 +20,9 @@ glm::vec3 spread_direction(glm::vec3 direction, float degrees, engine::Random& r
 // Activates `flash` and deactivates it `seconds` later through a call scheduled on `owner`.
 void show_flash(engine::Component& owner, const engine::Ref<engine::GameObject>& flash,
                 float seconds);
-// Plays `clip` once on the owner object's audio source (added, positional, if missing).
-// Nothing for an empty name.
-void play_clip_once(engine::Component& owner, const std::string& clip);
+// Plays `clip` once on the owner object's audio source (added, positional, if missing), at
+// `volume_scale` (>= 0) of the source's volume. Nothing for an empty name.
+void play_clip_once(engine::Component& owner, const std::string& clip, float volume_scale = 1.0f);
 // Plays `clip` once from a new object named `name` at `position`, removed when the clip has
 // played (at once for a missing sound); returns that object, nullptr for an empty name.
 engine::GameObject* play_clip_at(engine::Engine& engine, const std::string& clip,

@@ -77,6 +77,9 @@ void WeaponBehavior::update() {
         return;
     const bool trigger = auto_fire ? input->fire_hold : input->fire_press;
     if (trigger && bullets_left <= 0) {
+        // Each pull clicks; holding the trigger of an automatic does not click on.
+        if (input->fire_press)
+            play_clip_once(*this, dry_fire_sound);
         reload();
         return;
     }
@@ -239,6 +242,7 @@ void WeaponBehavior::register_type(engine::TypeRegistry& types) {
         .field("reload_sound", &WeaponBehavior::reload_sound)
         .field("impact_sound", &WeaponBehavior::impact_sound)
         .field("flesh_sound", &WeaponBehavior::flesh_sound)
+        .field("dry_fire_sound", &WeaponBehavior::dry_fire_sound)
         .field("mask", &WeaponBehavior::mask);
 }
 

@@ -82,6 +82,7 @@ public:
     std::string reload_sound;
     std::string impact_sound;          // where a shot stops on the world
     std::string flesh_sound;           // where a shot strikes a character
+    std::string dry_fire_sound;        // fire pressed with the clip empty
     std::uint32_t mask = 0xFFFFFFFFu;  // layers its shots hit
 
     // Fires one shot now (one round, bullets_per_shot rays), ignoring the input, fire rate and

@@ -7,20 +7,12 @@ namespace kw::window {
 namespace {
 
 constexpr float kFadeSeconds = 0.005f;
-constexpr float kKnee = 0.8f;
 
 }  // namespace
 
-float soft_limit(float sample) {
-    const float size = std::abs(sample);
-    if (size <= kKnee)
-        return sample;
-    const float bent = kKnee + (1.0f - kKnee) * std::tanh((size - kKnee) / (1.0f - kKnee));
-    return std::copysign(bent, sample);
-}
-
 VoiceMixer::VoiceMixer(int device_rate)
-    : fade_step_(1.0f / std::max(1.0f, kFadeSeconds * static_cast<float>(device_rate))) {}
+    : fade_step_(1.0f / std::max(1.0f, kFadeSeconds * static_cast<float>(device_rate))),
+      limiter_(device_rate) {}
 
 VoiceMixer::Voice* VoiceMixer::find(std::uint64_t id) {
     for (Voice& voice : voices_) {
@@ -140,8 +132,7 @@ void VoiceMixer::render(std::span<float> stereo) {
         if (voice.active)
             mix_voice(voice, stereo);
     }
-    for (float& sample : stereo)
-        sample = soft_limit(sample);
+    limiter_.process(stereo);
 }
 
 std::size_t VoiceMixer::voice_count() const {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/window/pcm_clip.hpp"
+#include "platform/window/peak_limiter.hpp"
 
 namespace kw::window {
 
@@ -30,7 +31,7 @@ struct MixCommand {
 
 // The mixing core, owned by the mixer thread: voices that read clips at their own rate with
 // linear interpolation, gains ramped over each buffer so that changes do not click, short fades
-// where a voice starts mid-clip or is stopped, and a soft limit on the sum. No allocation, no
+// where a voice starts mid-clip or is stopped, and a peak limiter on the sum. No allocation, no
 // locks, no system calls: it runs inside the audio callback.
 class VoiceMixer {
 public:
@@ -41,7 +42,7 @@ public:
 
     void apply(const MixCommand& command);
     // Overwrites `stereo` (interleaved left, right; even length) with the next frames of every
-    // voice and moves the voices on.
+    // voice, limited (and so delayed by the limiter's look-ahead), and moves the voices on.
     void render(std::span<float> stereo);
 
     std::size_t voice_count() const;
@@ -70,9 +71,7 @@ private:
 
     std::array<Voice, kMaxVoices> voices_{};
     float fade_step_;  // per output frame
+    PeakLimiter limiter_;
 };
-
-// Keeps a mixed sum inside -1..1: untouched up to the knee, then bent smoothly toward 1.
-float soft_limit(float sample);
 
 }  // namespace kw::window

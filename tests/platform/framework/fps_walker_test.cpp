@@ -4,9 +4,13 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "framework_fixtures.hpp"
+#include "platform/engine/audio/audio_source_component.hpp"
+#include "platform/engine/audio/audio_system.hpp"
 
 namespace kw::framework::test {
 namespace {
@@ -221,6 +225,152 @@ TEST_F(Lean, IsHeldUprightWhileSprinting) {
     run(30);
     EXPECT_TRUE(walker->sprint_active);
     EXPECT_FLOAT_EQ(walker->lean_amount, 0.0f);
+}
+
+// The body's own sounds: each play of a clip on its audio source, as the frame it started in.
+class BodySounds : public PlayerScene {
+protected:
+    struct Played {
+        std::string clip;
+        float volume;
+        int frame;
+    };
+
+    void SetUp() override {
+        audio = &engine.add_system(std::make_unique<engine::AudioSystem>(engine));
+        for (const char* name : {"step_a", "step_b", "step_c", "jump", "land"})
+            audio->clips().add(engine::AudioClip{name, 0.1f, {}});
+    }
+    void make_player(glm::vec3 feet = {0, 0, 0}) {
+        PlayerScene::make_player(feet);
+        body->add_component<engine::AudioSourceComponent>().spatial_blend = 1.0f;
+        walker->footstep_sounds = {"step_a", "step_b", "step_c"};
+        walker->jump_sound = "jump";
+        walker->land_sound = "land";
+    }
+    // Runs `frames` frames and notes every sound that began meanwhile.
+    void listen(int frames) {
+        auto* source = body->get_component<engine::AudioSourceComponent>();
+        for (int i = 0; i < frames; ++i) {
+            run(1);
+            ++frame_;
+            for (const engine::AudioVoice& voice : source->one_shots()) {
+                if (seen_.insert(voice.id).second)
+                    played.push_back({voice.clip->name, voice.volume_scale, frame_});
+            }
+        }
+    }
+    std::vector<Played> steps() const {
+        std::vector<Played> out;
+        for (const Played& p : played) {
+            if (p.clip.starts_with("step"))
+                out.push_back(p);
+        }
+        return out;
+    }
+
+    engine::AudioSystem* audio = nullptr;
+    std::vector<Played> played;
+
+private:
+    std::set<std::uint64_t> seen_;
+    int frame_ = 0;
+};
+
+struct StepCase {
+    const char* gait;
+    std::vector<Key> keys;  // Key::C tapped, the others held
+    float seconds_apart;
+    float volume;
+};
+
+class Steps : public BodySounds, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(Steps, KeepThePaceOfTheGaitNeverRepeatAClipTwiceRunningAndStopWithTheFeet) {
+    const StepCase& c = GetParam();
+    floor();
+    make_player();
+    run(10);
+    for (Key k : c.keys) {
+        if (k == Key::C)
+            tap(k);
+        else
+            engine.input().press(k);
+    }
+    listen(60);
+    EXPECT_TRUE(steps().empty()) << "standing still is silent";
+    engine.input().press(Key::W);
+    listen(240);
+    engine.input().release_all();
+    const std::vector<Played> heard = steps();
+    ASSERT_GE(heard.size(), 5u);
+    for (std::size_t i = 1; i < heard.size(); ++i) {
+        EXPECT_NE(heard[i].clip, heard[i - 1].clip);
+        EXPECT_NEAR(static_cast<float>(heard[i].frame - heard[i - 1].frame) / 60.0f,
+                    c.seconds_apart, 1.5f / 60.0f);
+        EXPECT_FLOAT_EQ(heard[i].volume, c.volume);
+    }
+    listen(60);
+    EXPECT_EQ(steps().size(), heard.size()) << "stopping stops the steps";
+}
+
+// Crouching moves at crouch_speed, slower than walking: the walking pace, and quieter.
+INSTANTIATE_TEST_SUITE_P(
+    Gaits, Steps,
+    ::testing::Values(StepCase{"Crouched", {Key::C}, 0.55f, 0.5f},
+                      StepCase{"Running", {}, 0.36f, 1.0f},
+                      StepCase{"Sprinting", {Key::LeftShift}, 0.36f * 4.5f / 7.0f, 1.0f}),
+    [](const ::testing::TestParamInfo<StepCase>& c) { return std::string(c.param.gait); });
+
+TEST_F(BodySounds, ALandingIsLouderTheLongerTheFallAndAKerbMakesNone) {
+    struct Case {
+        const char* drop;
+        float x;      // where it is
+        float ledge;  // metres above the floor; 0: a jump on the flat
+        bool lands;
+    };
+    const Case cases[] = {
+        {"a kerb", -20.0f, 0.2f, false},
+        {"a jump", 0.0f, 0.0f, true},
+        {"a wall", 20.0f, 1.5f, true},
+        {"a roof", 40.0f, 4.0f, true},
+    };
+    floor();
+    for (const Case& c : cases) {
+        if (c.ledge > 0.0f)
+            box(c.drop, {c.x, c.ledge / 2.0f, 0}, {4, c.ledge, 4});  // edge at z = 2
+    }
+    make_player();
+    float last_volume = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drop);
+        controller->teleport({c.x, c.ledge + 1.02f, 0});
+        listen(30);
+        played.clear();
+        if (c.ledge > 0.0f)
+            engine.input().press(Key::W);
+        else
+            tap(Key::Space);
+        listen(120);
+        engine.input().release_all();
+        std::vector<float> landings;
+        for (const Played& p : played) {
+            if (p.clip == "land")
+                landings.push_back(p.volume);
+        }
+        const bool jumped = std::any_of(played.begin(), played.end(),
+                                        [](const Played& p) { return p.clip == "jump"; });
+        EXPECT_EQ(jumped, c.ledge == 0.0f);
+        if (!c.lands) {
+            EXPECT_TRUE(landings.empty());
+            continue;
+        }
+        ASSERT_EQ(landings.size(), 1u);
+        EXPECT_GT(landings[0], last_volume);
+        EXPECT_LE(landings[0], 1.0f);
+        last_volume = landings[0];
+    }
+    EXPECT_FLOAT_EQ(last_volume, 1.0f) << "a fall from a roof lands at full volume";
 }
 
 }  // namespace

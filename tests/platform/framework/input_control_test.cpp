@@ -156,9 +156,10 @@ protected:
     void add_button(const std::string& method) {
         engine::GameObject& o = engine.create_object(method, canvas);
         auto& button = o.add_component<engine::Button>();
-        button.on_click.target_path = "FPS Player";
-        button.on_click.method = method;
-        button.on_click.target = input;
+        engine::MethodBinding& binding = button.on_click.list.emplace_back();
+        binding.target_path = "FPS Player";
+        binding.method = method;
+        binding.target = input;
     }
     engine::GameObject* canvas = nullptr;
 };

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "framework_fixtures.hpp"
+#include "platform/engine/audio/audio_source_component.hpp"
+#include "platform/engine/audio/audio_system.hpp"
 #include "platform/framework/ironsights.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 
@@ -52,6 +57,34 @@ TEST_F(Sights, ZoomHeldZoomsTheCameraAndTheGunAndReleasingReturns) {
     run(60);
     EXPECT_NEAR(fov(), sights->default_fov(), 0.1f);
     EXPECT_NEAR(glm::length(gun_object->transform().local_position()), 0.0f, 1e-3f);
+}
+
+TEST_F(Sights, GoingIntoTheSightsAndOutIsHeardOnceEach) {
+    auto& audio = engine.add_system(std::make_unique<engine::AudioSystem>(engine));
+    audio.clips().add(engine::AudioClip{"in", 0.1f, {}});
+    audio.clips().add(engine::AudioClip{"out", 0.1f, {}});
+    sights->zoom_in_sound = "in";
+    sights->zoom_out_sound = "out";
+    std::vector<std::string> heard;
+    std::set<std::uint64_t> seen;
+    const auto listen = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            run(1);
+            const auto* source = body->get_component<engine::AudioSourceComponent>();
+            for (const engine::AudioVoice& v :
+                 source != nullptr ? source->one_shots() : std::vector<engine::AudioVoice>{}) {
+                if (seen.insert(v.id).second)
+                    heard.push_back(v.clip->name);
+            }
+        }
+    };
+    listen(10);
+    EXPECT_TRUE(heard.empty());
+    engine.input().press_mouse(MouseButton::Right);
+    listen(30);
+    engine.input().release_mouse(MouseButton::Right);
+    listen(30);
+    EXPECT_EQ(heard, (std::vector<std::string>{"in", "out"}));
 }
 
 TEST_F(Sights, ZoomingLeavesAKillCameraThatIsTheViewCameraAlone) {

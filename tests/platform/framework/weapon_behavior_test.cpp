@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,57 @@ TEST_F(WeaponTest, SemiAutomaticWeaponFiresOncePerPress) {
     engine.input().press_mouse(engine::MouseButton::Left);
     run(1);
     EXPECT_EQ(weapon->bullets_left, 28);
+}
+
+TEST_F(WeaponTest, AnEmptyClipClicksOncePerPullAndReloadsWhenItCan) {
+    auto& audio = engine.add_system(std::make_unique<engine::AudioSystem>(engine));
+    audio.clips().add(engine::AudioClip{"click", 0.05f, {}});
+    weapon->dry_fire_sound = "click";
+    struct Case {
+        const char* name;
+        bool auto_fire;
+        int ammo;
+    };
+    const Case cases[] = {
+        {"automatic, no reserve", true, 0},
+        {"semi-automatic, no reserve", false, 0},
+        {"automatic with reserve", true, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        weapon->auto_fire = c.auto_fire;
+        weapon->bullets_left = 0;
+        weapon->ammo = c.ammo;
+        std::set<std::uint64_t> clicks;
+        const auto listen = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                run(1);
+                for (const auto* source :
+                     engine.find_objects_of_type<engine::AudioSourceComponent>())
+                    for (const engine::AudioVoice& voice : source->one_shots())
+                        clicks.insert(voice.id);
+            }
+        };
+        for (int pull = 0; pull < 2; ++pull) {
+            engine.input().press_mouse(engine::MouseButton::Left);
+            listen(20);  // held: no more clicks
+            engine.input().release_mouse(engine::MouseButton::Left);
+            listen(2);
+            weapon->stop_routine("Reload");
+            weapon->bullets_left = 0;
+        }
+        EXPECT_EQ(clicks.size(), 2u);
+        EXPECT_EQ(weapon->shoot_start_time, -10.0f) << "nothing was fired";
+    }
+    // A loaded weapon fires and does not click.
+    weapon->bullets_left = 5;
+    engine.input().press_mouse(engine::MouseButton::Left);
+    run(1);
+    engine.input().release_mouse(engine::MouseButton::Left);
+    for (const auto* source : engine.find_objects_of_type<engine::AudioSourceComponent>())
+        for (const engine::AudioVoice& voice : source->one_shots())
+            EXPECT_NE(voice.clip->name, "click");
+    EXPECT_EQ(weapon->bullets_left, 4);
 }
 
 struct ReloadCase {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -101,10 +102,13 @@ TEST(VoiceMixer, VoicesLayerWithTheirOwnGainsAndGainChangesRampOverABuffer) {
 TEST(VoiceMixer, StopFadesOutAndAStartMidClipFadesIn) {
     PcmClip ones{48000, 1, std::vector<float>(48000, 0.5f)};
     VoiceMixer mixer(48000);  // fades of 240 frames
+    // The mix leaves the limiter this many frames late.
+    const std::size_t late = PeakLimiter(48000).lookahead_frames() - 1;
+    const auto at = [late](std::size_t frame) { return 2 * (frame + late); };
     mixer.apply(play(1, ones));
     std::vector<float> stereo(2 * 100);
     mixer.render(stereo);
-    EXPECT_FLOAT_EQ(stereo[0], 0.5f);  // from the clip's start: no fade in
+    EXPECT_FLOAT_EQ(stereo[at(0)], 0.5f);  // from the clip's start: no fade in
 
     MixCommand stop;
     stop.kind = MixCommand::Kind::Stop;
@@ -112,17 +116,17 @@ TEST(VoiceMixer, StopFadesOutAndAStartMidClipFadesIn) {
     mixer.apply(stop);
     std::vector<float> fading(2 * 300);
     mixer.render(fading);
-    EXPECT_LT(fading[0], 0.5f);
-    EXPECT_GT(fading[0], 0.49f);
-    EXPECT_NEAR(fading[2 * 120], 0.25f, 0.01f);
-    EXPECT_FLOAT_EQ(fading[2 * 299], 0.0f);
+    EXPECT_LT(fading[at(0)], 0.5f);
+    EXPECT_GT(fading[at(0)], 0.49f);
+    EXPECT_NEAR(fading[at(120)], 0.25f, 0.01f);
+    EXPECT_FLOAT_EQ(fading[at(240)], 0.0f);
     EXPECT_FALSE(mixer.has_voice(1));
 
     mixer.apply(play(2, ones, 1.0, false, 1000.0));
-    std::vector<float> joining(2 * 300);
+    std::vector<float> joining(2 * 400);
     mixer.render(joining);
-    EXPECT_LT(joining[0], 0.01f);
-    EXPECT_FLOAT_EQ(joining[2 * 299], 0.5f);
+    EXPECT_LT(joining[at(0)], 0.01f);
+    EXPECT_FLOAT_EQ(joining[at(299)], 0.5f);
 }
 
 TEST(VoiceMixer, UpdateWithSeekJumpsAndWithoutKeepsItsOwnPosition) {
@@ -154,13 +158,31 @@ TEST(VoiceMixer, AFullMixerGivesTheQuietestVoiceUpForANewOne) {
     EXPECT_FALSE(mixer.has_voice(7));
 }
 
-TEST(VoiceMixer, LoudSumsAreLimitedSmoothlyAndQuietOnesUntouched) {
-    EXPECT_FLOAT_EQ(soft_limit(0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(soft_limit(-0.8f), -0.8f);
-    EXPECT_LT(soft_limit(1.2f), 1.0f);
-    EXPECT_GT(soft_limit(1.2f), soft_limit(1.0f));
-    EXPECT_LE(soft_limit(30.0f), 1.0f);
-    EXPECT_FLOAT_EQ(soft_limit(-1.2f), -soft_limit(1.2f));
+TEST(VoiceMixer, AVolleyOfEveryVoiceAtFullScaleStaysBelowMinusOneDecibel) {
+    // A shot as loud as the files get: a hard onset, then a ringing decay, near full scale.
+    PcmClip shot{44100, 1, {}};
+    for (int i = 0; i < 44100 / 2; ++i)
+        shot.samples.push_back(0.99f * std::exp(-static_cast<float>(i) / 3000.0f) *
+                               std::sin(static_cast<float>(i) * 0.3f));
+    VoiceMixer mixer(48000);
+    float peak = 0.0f;
+    std::vector<float> stereo(2 * 1024);
+    for (std::uint64_t id = 1; id <= VoiceMixer::kMaxVoices; ++id) {
+        // Shots start a few frames apart, some in every buffer, so their peaks pile up.
+        mixer.apply(play(id, shot, 44100.0 / 48000.0, false, static_cast<double>(id % 5)));
+        if (id % 16 == 0) {
+            mixer.render(stereo);
+            for (float x : stereo)
+                peak = std::max(peak, std::abs(x));
+        }
+    }
+    for (int buffer = 0; buffer < 30; ++buffer) {
+        mixer.render(stereo);
+        for (float x : stereo)
+            peak = std::max(peak, std::abs(x));
+    }
+    EXPECT_GT(peak, 0.8f);
+    EXPECT_LT(peak, std::pow(10.0f, -1.0f / 20.0f));
 }
 
 }  // namespace

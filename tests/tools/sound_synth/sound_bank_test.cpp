@@ -23,7 +23,7 @@ bool names_a_sound(std::string key) {
     std::transform(key.begin(), key.end(), key.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return key == "clip" || key == "footsteps" || key == "btn_click" || key.ends_with("sound") ||
-           key.ends_with("snd");
+           key.ends_with("sounds") || key.ends_with("snd");
 }
 
 // Every string a scene or prefab gives to a sound field, at any depth.
@@ -71,7 +71,7 @@ const std::vector<Decoded>& decoded_bank() {
     static const std::vector<Decoded> bank = [] {
         std::vector<Decoded> list;
         for (const Recipe& recipe : recipes()) {
-            const Sound sound = recipe.make(recipe.name);
+            const Sound sound = make_sound(recipe);
             window::PcmResult result =
                 window::decode_wav(encode_wav(sound.samples, sound.channels));
             if (!result.clip)
@@ -90,7 +90,8 @@ float rms(const std::vector<float>& samples, std::size_t from, std::size_t to) {
     return to > from ? static_cast<float>(std::sqrt(sum / static_cast<double>(to - from))) : 0.0f;
 }
 
-TEST(SoundBank, EverySoundIsAudibleUnclippedAndEndsWithoutAStepOrLoopsWithoutASeam) {
+TEST(SoundBank,
+     EverySoundIsAudiblePeaksBelowMinusOneDecibelAndEndsWithoutAStepOrLoopsWithoutASeam) {
     for (const Decoded& d : decoded_bank()) {
         SCOPED_TRACE(d.name);
         const auto& s = d.clip.samples;
@@ -102,7 +103,8 @@ TEST(SoundBank, EverySoundIsAudibleUnclippedAndEndsWithoutAStepOrLoopsWithoutASe
             peak = std::max(peak, std::abs(x));
         }
         EXPECT_GT(peak, 0.3f);
-        EXPECT_LT(peak, 1.0f);
+        // The limiter's ceiling holds in the file: no sound reaches -1 dBFS.
+        EXPECT_LT(peak, std::pow(10.0f, -1.0f / 20.0f));
         const std::size_t ch = static_cast<std::size_t>(d.clip.channels);
         if (d.name.starts_with("ambient")) {
             // The jump from the last frame back to the first is like any step inside the loop.
@@ -140,8 +142,8 @@ TEST(SoundBank, ShotsHitAtOnceAndDieAwayInTheirTail) {
 TEST(SoundBank, TheSameRecipeMakesTheSameBytesAndTheBuildInstalledThem) {
     for (const Recipe& recipe : recipes()) {
         SCOPED_TRACE(recipe.name);
-        const Sound first = recipe.make(recipe.name);
-        const Sound second = recipe.make(recipe.name);
+        const Sound first = make_sound(recipe);
+        const Sound second = make_sound(recipe);
         const std::vector<unsigned char> bytes = encode_wav(first.samples, first.channels);
         EXPECT_EQ(bytes, encode_wav(second.samples, second.channels));
         std::ifstream in(kAssets / "sounds" / (std::string(recipe.name) + ".wav"),

@@ -32,13 +32,14 @@ bool press_button(Engine& engine, std::string_view object_path) {
         log(name + " is not selectable");
         return false;
     }
-    if (button->on_click.empty())
-        return true;
-    if (!button->on_click.invoke()) {
-        log(name + ": the target of on_click no longer exists");
-        return false;
+    bool pressed = true;
+    for (const MethodBinding& binding : button->on_click.list) {
+        if (!binding.invoke()) {
+            log(name + ": the target of on_click no longer exists");
+            pressed = false;
+        }
     }
-    return true;
+    return pressed;
 }
 
 void Button::register_type(TypeRegistry& types) {

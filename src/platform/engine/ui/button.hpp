@@ -13,7 +13,7 @@ class Engine;
 class Button : public Component {
 public:
     bool interactable = true;
-    MethodBinding on_click;
+    MethodBindings on_click;  // run in order at each press
 
     // Active in the hierarchy, enabled and interactable.
     bool selectable() const;
@@ -23,9 +23,10 @@ public:
 };
 
 // Presses the button at `object_path` (any object, found with find_path): when it is
-// selectable its on_click binding runs and the result is true. Otherwise nothing runs, one log
-// line names the path and the reason ("Button Canvas/Pause/Resume is not selectable"), and the
-// result is false. A button with no binding counts as pressed.
+// selectable its on_click bindings run in order and the result is true. Otherwise nothing runs,
+// one log line names the path and the reason ("Button Canvas/Pause/Resume is not selectable"),
+// and the result is false. A button with no binding counts as pressed; a binding whose target
+// is gone logs its line and the result is false, while the other bindings still run.
 bool press_button(Engine& engine, std::string_view object_path);
 
 }  // namespace kw::engine

@@ -84,4 +84,25 @@ nlohmann::json FieldCodec<MethodBinding>::write(const MethodBinding& v, SaveCont
     return out;
 }
 
+void FieldCodec<MethodBindings>::read(const nlohmann::json& j, MethodBindings& v,
+                                      LoadContext& ctx) {
+    if (j.is_array()) {
+        FieldCodec<std::vector<MethodBinding>>::read(j, v.list, ctx);
+        return;
+    }
+    v.list.clear();
+    if (j.is_null())
+        return;
+    v.list.resize(1);
+    FieldCodec<MethodBinding>::read(j, v.list.front(), ctx);
+}
+
+nlohmann::json FieldCodec<MethodBindings>::write(const MethodBindings& v, SaveContext& ctx) {
+    if (v.list.empty())
+        return nullptr;
+    if (v.list.size() == 1)
+        return FieldCodec<MethodBinding>::write(v.list.front(), ctx);
+    return FieldCodec<std::vector<MethodBinding>>::write(v.list, ctx);
+}
+
 }  // namespace kw::engine

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/engine/core/field_codec.hpp"
 #include "platform/engine/core/reflection.hpp"
@@ -27,12 +28,26 @@ struct MethodBinding {
     bool invoke(const MethodArg& fallback = {}) const;
 };
 
+// Several handlers of one event, run in order: a button's click sound beside what it does.
+struct MethodBindings {
+    std::vector<MethodBinding> list;
+
+    bool empty() const { return list.empty(); }
+};
+
 // null or a binding object. A target path with no object, or an object with no component
 // registering the method, fails the load naming the field.
 template <>
 struct FieldCodec<MethodBinding> {
     static void read(const nlohmann::json& j, MethodBinding& v, LoadContext& ctx);
     static nlohmann::json write(const MethodBinding& v, SaveContext& ctx);
+};
+
+// null, one binding object or a list of them; written back as it was read (one as an object).
+template <>
+struct FieldCodec<MethodBindings> {
+    static void read(const nlohmann::json& j, MethodBindings& v, LoadContext& ctx);
+    static nlohmann::json write(const MethodBindings& v, SaveContext& ctx);
 };
 
 }  // namespace kw::engine

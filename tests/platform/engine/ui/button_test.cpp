@@ -95,6 +95,16 @@ TEST_F(Buttons, CopyOfAMenuBindsToItsOwnHandler) {
     EXPECT_THAT(recorder().calls, IsEmpty());
 }
 
+TEST_F(Buttons, AListOfBindingsRunsInOrderAndACopyKeepsIt) {
+    EXPECT_TRUE(press_button(engine, "Canvas/Both"));
+    EXPECT_THAT(recorder().calls, ElementsAre("Quit", "Menu Mission"));
+    GameObject& copy = engine.spawn(*engine.find_path("Canvas"), {}, {});
+    copy.set_name("Copy");
+    EXPECT_TRUE(press_button(engine, "Copy/Both"));
+    EXPECT_THAT(engine.find_path("Copy/Manager")->get_component<Recorder>()->calls,
+                ElementsAre("Quit", "Menu Mission"));
+}
+
 TEST_F(Buttons, UiSystemPressesTheClicksOfTheFrameOnce) {
     engine.add_system(std::make_unique<UiSystem>(engine));
     engine.input().click_ui("Canvas/Level");
