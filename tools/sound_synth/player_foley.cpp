@@ -101,12 +101,12 @@ Sound scope_turn(std::string_view name) {
         throw std::invalid_argument("no scope turn named " + std::string(name));
     Noise noise = noise_for(name);
     Samples out = silence(turn->length);
-    add_rustle(out, noise, 0.0f, turn->length * 0.6f, 0.35f);
-    add_scrape(out, noise, 0.03f, turn->length * 0.5f, 2800.0f, 0.25f);
+    add_rustle(out, noise, 0.0f, turn->length * 0.6f, 0.18f);
+    add_scrape(out, noise, 0.03f, turn->length * 0.5f, 2800.0f, 0.12f);
     for (int i = 0; i < turn->detents; ++i) {
         const float along = turn->detents > 1 ? static_cast<float>(i) / (turn->detents - 1) : 0.0f;
         const float hz = turn->detent_from_hz + (turn->detent_to_hz - turn->detent_from_hz) * along;
-        add_click(out, noise, 0.05f + 0.06f * static_cast<float>(i), hz, 0.6f);
+        add_click(out, noise, 0.05f + 0.06f * static_cast<float>(i), hz, 1.0f);
     }
     return finished(name, std::move(out), turn->peak, 1.0f);
 }
