@@ -144,7 +144,7 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
                 engine->frame(timed ? kFixedFrame : real_dt);
                 if (bot)
                     bot->after_frame(*engine);
-                audio.set_master_volume(front.master_volume());
+                audio.set_volumes(front.volumes());
                 audio.update(*engine);
                 fov.apply(*engine, front.settings().field_of_view);
                 view = frame_view_of(*engine);

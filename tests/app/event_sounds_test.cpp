@@ -26,8 +26,8 @@ namespace {
 using state::flags;
 
 // The shipped scenes on the program's own engine, with an ear on its audio: every clip that
-// starts is noted with whether it plays flat (the interface) or from its place in the world (an
-// effect).
+// starts is noted with its channel: the interface (flat, wherever the view is) or the effects
+// (from its place in the world).
 class EventSounds : public ::testing::Test {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
@@ -49,7 +49,7 @@ public:
             game->frame(kStep);
             for (const engine::ActiveVoice& voice : audio->mixer().active_voices()) {
                 if (voice.clip != nullptr)
-                    heard.emplace(voice.clip->name, voice.source->spatial_blend == 0.0f);
+                    heard.emplace(voice.clip->name, channel_of(*voice.source));
             }
         }
     }
@@ -78,13 +78,20 @@ public:
 
     std::unique_ptr<engine::Engine> game;
     engine::AudioSystem* audio = nullptr;
-    std::map<std::string, bool> heard;  // clip name: played flat
+    enum class Channel { Effects, Interface, Neither };
+    static Channel channel_of(const engine::AudioSource& source) {
+        if (source.interface_channel)
+            return source.spatial_blend == 0.0f ? Channel::Interface : Channel::Neither;
+        return source.spatial_blend > 0.0f ? Channel::Effects : Channel::Neither;
+    }
+
+    std::map<std::string, Channel> heard;  // clip name: where it was heard
 };
 
 struct EventCase {
     const char* event;
     std::vector<const char*> sounds;
-    bool interface;  // flat, not from a place in the world
+    EventSounds::Channel channel;
     std::function<void(EventSounds&)> act;
 };
 
@@ -92,7 +99,7 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
     const EventCase cases[] = {
         {"a menu button",
          {"Click"},
-         true,
+         EventSounds::Channel::Interface,
          [](EventSounds& t) {
              t.game->load_scene_now("UIScene");
              t.run(0.1);
@@ -102,7 +109,7 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
          }},
         {"a button of the mission's panels",
          {"Click"},
-         true,
+         EventSounds::Channel::Interface,
          [](EventSounds& t) {
              t.play_mission();
              t.press("Canvas/Controls/Pause");
@@ -110,7 +117,7 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
          }},
         {"running",
          {"player_step1", "player_step2", "player_step3", "player_step4"},
-         false,
+         EventSounds::Channel::Effects,
          [](EventSounds& t) {
              t.play_mission();
              // Back and forth over the free part of the roof the mission starts on.
@@ -119,7 +126,7 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
          }},
         {"a jump and its landing",
          {"player_jump", "player_land"},
-         false,
+         EventSounds::Channel::Effects,
          [](EventSounds& t) {
              t.play_mission();
              t.hold_key(engine::Key::Space, 0.05);
@@ -127,7 +134,7 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
          }},
         {"fire pressed on an empty magazine",
          {"dry_fire"},
-         false,
+         EventSounds::Channel::Effects,
          [](EventSounds& t) {
              t.play_mission();
              framework::WeaponBehavior* gun = t.body().current_weapon.get();
@@ -140,7 +147,7 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
          }},
         {"zooming in and out",
          {"zoom_in", "zoom_out"},
-         false,
+         EventSounds::Channel::Effects,
          [](EventSounds& t) {
              t.play_mission();
              t.game->input().press_mouse(engine::MouseButton::Right);
@@ -150,7 +157,7 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
          }},
         {"a medic kit used",
          {"medic_use"},
-         false,
+         EventSounds::Channel::Effects,
          [](EventSounds& t) {
              engine::progress_store(*t.game).set_int(state::keys::kMedic, 1);
              t.play_mission();
@@ -162,7 +169,7 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
          }},
         {"a head shot (the flag the hit hook raises)",
          {"headshot_confirm"},
-         true,
+         EventSounds::Channel::Interface,
          [](EventSounds& t) {
              t.play_mission();
              flags.HeadShot = true;
@@ -170,7 +177,7 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
          }},
         {"the mission completed (the last kill's flag)",
          {"mission_win"},
-         true,
+         EventSounds::Channel::Interface,
          [](EventSounds& t) {
              t.play_mission();
              flags.LC = true;
@@ -178,7 +185,7 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
          }},
         {"the player killed",
          {"mission_lose"},
-         true,
+         EventSounds::Channel::Interface,
          [](EventSounds& t) {
              t.play_mission();
              t.body().apply_damage(1000.0f);
@@ -196,7 +203,7 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
             ASSERT_NE(clip, nullptr) << "the sound tool made no such file";
             EXPECT_GT(clip->length, 0.0f);
             ASSERT_TRUE(heard.contains(sound)) << "not heard";
-            EXPECT_EQ(heard.at(sound), c.interface);
+            EXPECT_EQ(heard.at(sound), c.channel);
         }
     }
 }

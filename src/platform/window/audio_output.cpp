@@ -74,8 +74,9 @@ void AudioOutput::send(const MixCommand& command) {
         backlog_.push_back(command);
 }
 
-void AudioOutput::set_master_volume(float volume) {
-    master_volume_ = std::clamp(volume, 0.0f, 1.0f);
+void AudioOutput::set_volumes(const MixVolumes& volumes) {
+    volumes_ = {std::clamp(volumes.master, 0.0f, 1.0f), std::clamp(volumes.effects, 0.0f, 1.0f),
+                std::clamp(volumes.interface, 0.0f, 1.0f)};
 }
 
 void AudioOutput::update(const engine::Engine& engine) {
@@ -84,7 +85,7 @@ void AudioOutput::update(const engine::Engine& engine) {
     while (!backlog_.empty() && queue_.push(backlog_.front()))
         backlog_.pop_front();
 
-    const std::vector<VoiceTarget> targets = engine_voices(engine, clips_, master_volume_);
+    const std::vector<VoiceTarget> targets = engine_voices(engine, clips_, volumes_);
     // The engine moved its sources by the unscaled frame time; the tracker expects as much.
     for (const MixCommand& command : tracker_->update(targets, engine.time().unscaled_delta_time))
         send(command);

@@ -41,10 +41,10 @@ public:
     // against the listener on the view camera.
     void update(const engine::Engine& engine);
 
-    // The player's master volume, 0..1 (clamped), on top of everything the game sets. A
-    // setting of the desktop program, not game state: the engine never sees it.
-    void set_master_volume(float volume);
-    float master_volume() const { return master_volume_; }
+    // The player's volumes, each 0..1 (clamped), on top of everything the game sets. Settings
+    // of the desktop program, not game state: the engine never sees them.
+    void set_volumes(const MixVolumes& volumes);
+    const MixVolumes& volumes() const { return volumes_; }
 
 private:
     // Mixer thread: fills one device buffer of `bytes` bytes of float stereo.
@@ -53,7 +53,7 @@ private:
 
     std::uint32_t device_ = 0;
     int sample_rate_ = 0;
-    float master_volume_ = 1.0f;
+    MixVolumes volumes_;
     bool sdl_audio_ = false;
     std::unique_ptr<VoiceMixer> mixer_;
     std::unique_ptr<VoiceTracker> tracker_;

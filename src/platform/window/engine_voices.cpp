@@ -40,7 +40,7 @@ const PcmClip* ClipCache::get(const engine::AudioClip& clip) {
 }
 
 std::vector<VoiceTarget> engine_voices(const engine::Engine& engine, ClipCache& clips,
-                                       float master_volume) {
+                                       const MixVolumes& volumes) {
     std::vector<VoiceTarget> targets;
     const auto* system = engine.system<engine::AudioSystem>();
     if (system == nullptr)
@@ -52,8 +52,10 @@ std::vector<VoiceTarget> engine_voices(const engine::Engine& engine, ClipCache& 
             continue;
         const engine::AudioSource& source = *voice.source;
         StereoGain gain = spatial_gain(source, voice.volume, source.world_position(), listener);
-        gain.left *= master_volume;
-        gain.right *= master_volume;
+        const float volume =
+            volumes.master * (source.interface_channel ? volumes.interface : volumes.effects);
+        gain.left *= volume;
+        gain.right *= volume;
         if (std::max(gain.left, gain.right) < kInaudible)
             continue;
         targets.push_back(

@@ -8,6 +8,7 @@
 
 #include "platform/engine/render/render_system.hpp"
 #include "platform/window/developer_overlay.hpp"
+#include "platform/window/engine_voices.hpp"
 #include "platform/window/frame_view.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/options_overlay.hpp"
@@ -43,8 +44,10 @@ public:
 
     GameWindow& window() { return *window_; }
     const Settings& settings() const { return settings_; }
-    // The settings' master volume, 0..1, for the audio output.
-    float master_volume() const { return settings_.master_volume; }
+    // The settings' volumes, for the audio output.
+    MixVolumes volumes() const {
+        return {settings_.master_volume, settings_.effects_volume, settings_.interface_volume};
+    }
 
     // Polls the window's events into the engine's input; UI presses become clicks on the
     // engine's UI click path and slider drags; the mouse is captured while `view.playing` and no

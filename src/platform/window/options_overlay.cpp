@@ -29,6 +29,8 @@ bool OptionsOverlay::draw(Settings& s, float ui_scale) {
         ImGui::SliderFloat("Field of view", &s.field_of_view, 50.0f, 100.0f, "%.0f deg");
         ImGui::TextDisabled("The field of view applies from the next mission start.");
         ImGui::SliderFloat("Master volume", &s.master_volume, 0.0f, 1.0f, "%.2f");
+        ImGui::SliderFloat("Effects volume", &s.effects_volume, 0.0f, 1.0f, "%.2f");
+        ImGui::SliderFloat("Interface volume", &s.interface_volume, 0.0f, 1.0f, "%.2f");
         ImGui::Checkbox("Fullscreen (F11)", &s.fullscreen);
         const std::string current =
             std::to_string(s.resolution.x) + " x " + std::to_string(s.resolution.y);

@@ -34,6 +34,8 @@ Settings from_json(const nlohmann::json& j) {
     flag("invert_y", s.invert_y);
     number("field_of_view", s.field_of_view, 50.0f, 100.0f);
     number("master_volume", s.master_volume, 0.0f, 1.0f);
+    number("effects_volume", s.effects_volume, 0.0f, 1.0f);
+    number("interface_volume", s.interface_volume, 0.0f, 1.0f);
     flag("fullscreen", s.fullscreen);
     if (j.contains("resolution")) {
         const auto& r = j.at("resolution");
@@ -93,6 +95,8 @@ std::string save_settings(const std::filesystem::path& file, const Settings& s) 
                               {"invert_y", s.invert_y},
                               {"field_of_view", s.field_of_view},
                               {"master_volume", s.master_volume},
+                              {"effects_volume", s.effects_volume},
+                              {"interface_volume", s.interface_volume},
                               {"fullscreen", s.fullscreen},
                               {"resolution", {s.resolution.x, s.resolution.y}}};
     std::error_code ec;

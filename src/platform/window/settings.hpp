@@ -12,8 +12,10 @@ namespace kw::window {
 struct Settings {
     float mouse_sensitivity = 1.0f;  // 0.1 .. 5, times the base look speed
     bool invert_y = false;
-    float field_of_view = 60.0f;  // degrees, 50 .. 100, the camera's unzoomed view
-    float master_volume = 1.0f;   // 0 .. 1
+    float field_of_view = 60.0f;    // degrees, 50 .. 100, the camera's unzoomed view
+    float master_volume = 1.0f;     // 0 .. 1
+    float effects_volume = 1.0f;    // 0 .. 1, on top of the master volume: the world's sounds
+    float interface_volume = 1.0f;  // 0 .. 1, the same for clicks, confirmations and stings
     bool fullscreen = false;
     glm::ivec2 resolution{1280, 720};  // windowed size, one of window_resolutions()
 

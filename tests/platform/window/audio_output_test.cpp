@@ -25,7 +25,7 @@ TEST_F(AudioDevice, TheMixerThreadPlaysWhatTheEngineSourcesPlayAtTheMasterVolume
         AudioOutput output({"disk", 8000, 256});
         ASSERT_TRUE(output.audible());
         ASSERT_EQ(output.sample_rate(), 8000);
-        output.set_master_volume(0.5f);
+        output.set_volumes({0.5f, 1.0f, 1.0f});
         for (int i = 0; i < 15; ++i) {
             world->frame(0.02f);
             output.update(*world);

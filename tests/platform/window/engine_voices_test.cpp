@@ -58,9 +58,13 @@ TEST_F(EngineVoices, ListenerAndMasterVolumeScaleAndMutedPausedOrFarVoicesAreLef
     ClipCache clips;
 
     audio->set_listener_volume(0.5f);
-    std::vector<VoiceTarget> voices = engine_voices(*world, clips, 0.5f);
+    std::vector<VoiceTarget> voices = engine_voices(*world, clips, {0.5f, 1.0f, 0.1f});
     ASSERT_EQ(voices.size(), 1u);  // the far one is beyond its reach
     EXPECT_FLOAT_EQ(voices[0].gain.left, 0.25f);
+    // Each channel has its volume on top of the master volume.
+    EXPECT_FLOAT_EQ(engine_voices(*world, clips, {0.5f, 0.5f, 1.0f})[0].gain.left, 0.125f);
+    near.interface_channel = true;
+    EXPECT_FLOAT_EQ(engine_voices(*world, clips, {0.5f, 0.5f, 0.2f})[0].gain.left, 0.05f);
 
     // Walking up to it, the far voice joins where the engine has it.
     near.stop();

@@ -47,6 +47,8 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsAndSavedSettingsReadBack) {
     s.invert_y = true;
     s.field_of_view = 75.0f;
     s.master_volume = 0.25f;
+    s.effects_volume = 0.5f;
+    s.interface_volume = 0.75f;
     s.fullscreen = true;
     s.resolution = {1920, 1080};
     ASSERT_EQ(save_settings(file, s), "");  // creates the folder
@@ -56,12 +58,15 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsAndSavedSettingsReadBack) {
 
 TEST_F(SettingsFile, ValuesOutsideTheirRangeAreHeldWithinIt) {
     write(R"({"mouse_sensitivity": 99, "field_of_view": 10, "master_volume": -1,
+              "effects_volume": 2, "interface_volume": -0.5,
               "resolution": [123, 45], "future_key": "kept quiet"})");
     std::string note;
     const Settings s = load_settings(file, note);
     EXPECT_EQ(s.mouse_sensitivity, 5.0f);
     EXPECT_EQ(s.field_of_view, 50.0f);
     EXPECT_EQ(s.master_volume, 0.0f);
+    EXPECT_EQ(s.effects_volume, 1.0f);
+    EXPECT_EQ(s.interface_volume, 0.0f);
     EXPECT_EQ(s.resolution, glm::ivec2(1280, 720));  // not a size the options offer
     EXPECT_EQ(note, "");
 }

@@ -114,7 +114,7 @@ TEST(VoiceMixer, StopFadesOutAndAStartMidClipFadesIn) {
     stop.kind = MixCommand::Kind::Stop;
     stop.voice = 1;
     mixer.apply(stop);
-    std::vector<float> fading(2 * 300);
+    std::vector<float> fading(2 * 400);
     mixer.render(fading);
     EXPECT_LT(fading[at(0)], 0.5f);
     EXPECT_GT(fading[at(0)], 0.49f);

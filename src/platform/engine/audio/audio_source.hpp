@@ -40,6 +40,9 @@ public:
     bool mute = false;                   // silences the output; time still moves
     bool play_on_awake = true;           // read by the owning component when it wakes
     bool ignore_listener_pause = false;  // keeps playing through the mixer's global pause
+    // Heard on the interface channel (buttons, confirmations, stings) rather than with the
+    // effects of the world; the player's desktop settings give each channel its own volume.
+    bool interface_channel = false;
 
     // Starts the main clip from 0 and lifts a pause; nothing without a clip.
     void play();

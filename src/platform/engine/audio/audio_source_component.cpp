@@ -63,6 +63,7 @@ void AudioSourceComponent::register_type(TypeRegistry& types) {
         .field("min_distance", &AudioSource::min_distance)
         .field("max_distance", &AudioSource::max_distance)
         .field("rolloff", &AudioSource::rolloff)
+        .field("interface_channel", &AudioSource::interface_channel)
         .field("loop", &AudioSource::loop)
         .field("mute", &AudioSource::mute)
         .field("play_on_awake", &AudioSource::play_on_awake)
