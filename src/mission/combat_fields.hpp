@@ -47,7 +47,7 @@ public:
     engine::Ref<engine::Text> MedicText;  // medic kits owned, one frame late
     int Medic = 0;                        // copy of "medic", refreshed every frame
     engine::Prefab MedicEffect;           // spawned where a medic box is picked up
-    std::string MedicSound;               // a kit used, from the body; empty: silent
+    std::string MedicSound;  // a kit used or a medic box picked up, from the body; empty: silent
 
     // The medic button: with at least one kit, hit points to 100, one kit fewer in the store
     // and MedicSound; otherwise only the log line "na na".

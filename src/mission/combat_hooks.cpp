@@ -16,6 +16,7 @@
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/hook_tables.hpp"
 #include "platform/framework/player_rig.hpp"
+#include "platform/framework/shot_helpers.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "soldiers/ai.hpp"
 #include "state/flags.hpp"
@@ -160,6 +161,9 @@ void on_player_collision(framework::FPSPlayer& body, const engine::Collision& co
                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     engine.destroy(*box);
     body.hit_points = std::min(body.hit_points + kMedicBoxHitPoints, state::kFullHealth);
+    // A box is a kit used on the spot, and sounds like one.
+    if (combat != nullptr)
+        framework::play_clip_once(body, combat->MedicSound);
 }
 
 void on_player_death(framework::FPSPlayer&) {

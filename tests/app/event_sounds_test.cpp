@@ -13,6 +13,7 @@
 #include "app/game_setup.hpp"
 #include "mission/kill_target.hpp"
 #include "platform/engine/audio/audio_system.hpp"
+#include "platform/engine/physics/character_controller.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/button.hpp"
 #include "platform/framework/fps_player.hpp"
@@ -54,16 +55,17 @@ public:
         }
     }
     void press(const char* path) { ASSERT_TRUE(engine::press_button(*game, path)) << path; }
-    // Level 1 of the mission, briefing closed, past the rig's first weapon switch.
-    void play_mission() {
+    // A level of the mission (1 or the wave mode), briefing closed, past the rig's first
+    // weapon switch.
+    void play_mission(int level = 1) {
         engine::ProgressStore& store = engine::progress_store(*game);
         store.set_int(state::keys::kSMG, 2);
         store.set_int(state::keys::kSniper, 2);
-        flags.levelnum = 1;
-        flags.deathcount = mission::KillTarget(1);
+        flags.levelnum = level;
+        flags.deathcount = mission::KillTarget(level);
         game->load_scene_now("Mission1");
         game->frame(kStep);
-        press("Canvas/IntsPanel/Close");
+        press(level == 1 ? "Canvas/IntsPanel/Close" : "Canvas/WaveBrief/Close");
         run(2.5);
         heard.clear();
     }
@@ -166,6 +168,19 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
              t.press("Canvas/Controls/Medic");
              t.run(0.2);
              EXPECT_EQ(engine::progress_store(*t.game).get_int(state::keys::kMedic, 0), 0);
+         }},
+        {"a medic box picked up in the wave mode",
+         {"medic_use"},
+         EventSounds::Channel::Effects,
+         [](EventSounds& t) {
+             t.play_mission(22);
+             const std::vector<engine::GameObject*> boxes = t.game->find_all_with_tag("MedicBox");
+             ASSERT_FALSE(boxes.empty());
+             t.game->find("FPS Player")
+                 ->get_component<engine::CharacterController>()
+                 ->teleport(boxes.front()->transform().position());
+             t.run(0.3);
+             EXPECT_LT(t.game->find_all_with_tag("MedicBox").size(), boxes.size()) << "taken";
          }},
         {"a head shot (the flag the hit hook raises)",
          {"headshot_confirm"},
