@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mission/combat_fields.hpp"
+#include "mission/mission_tally.hpp"
 #include "mission/wave_system.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
@@ -51,11 +52,37 @@ void alarm(engine::Engine& engine, Change&& change) {
     }
 }
 
+void on_shot(framework::WeaponBehavior&) {
+    MissionTally& tally = mission_tally();
+    ++tally.shots;
+    tally.shot_hit = false;
+    tally.shot_head = false;
+}
+
+// A shot counts once as a hit and once as a head shot, however many soldiers its rays strike.
+void count_hit(bool head) {
+    MissionTally& tally = mission_tally();
+    if (!tally.shot_hit) {
+        tally.shot_hit = true;
+        ++tally.hits;
+    }
+    if (head && !tally.shot_head) {
+        tally.shot_head = true;
+        ++tally.head_shots;
+    }
+}
+
 void on_hit(framework::WeaponBehavior& weapon, const engine::RaycastHit& hit, glm::vec3 direction) {
-    if (hit.game_object == nullptr || !hit.game_object->compare_tag("Head"))
+    if (hit.game_object == nullptr)
+        return;
+    const bool head = hit.game_object->compare_tag("Head");
+    auto* damage = hit.game_object->get_component_in_parent<framework::CharacterDamage>();
+    if (head || damage != nullptr)
+        count_hit(head);
+    if (!head)
         return;
     engine::Engine& engine = weapon.engine();
-    if (auto* damage = hit.game_object->get_component_in_parent<framework::CharacterDamage>()) {
+    if (damage != nullptr) {
         const engine::GameObject* camera = framework::player_rig(engine).camera();
         const glm::vec3 from =
             camera != nullptr ? camera->transform().position() : weapon.transform().position();
@@ -126,6 +153,7 @@ void on_soldier_dead(framework::CharacterDamage& damage) {
         }
     }
     --flags.deathcount;
+    ++mission_tally().kills;
     alarm(damage.engine(), [](soldiers::AI& ai, std::string_view) {
         ai.listenRange = kDeathAlarmRange;
         ai.shootRange = kDeathAlarmRange;
@@ -173,7 +201,7 @@ void on_player_death(framework::FPSPlayer&) {
 }  // namespace
 
 void install_combat_hooks() {
-    framework::weapon_hooks() = {on_hit, on_soldier_body_hit};
+    framework::weapon_hooks() = {on_hit, on_soldier_body_hit, on_shot};
     framework::damage_hooks() = {on_soldier_start, on_soldier_frame, on_soldier_dying,
                                  on_soldier_dead};
     framework::player_hooks() = {on_player_frame, on_player_collision, on_player_death};

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mission/kill_target.hpp"
+#include "mission/mission_tally.hpp"
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/reflection.hpp"
@@ -71,10 +72,12 @@ void GameManager::update() {
         pay_body_shot_kill();
     if (flags.PD) {
         flags.PD = false;
+        end_run();
         invoke("levelfail", kFailureDelay);
     }
     if (flags.LC) {
         flags.LC = false;
+        end_run();
         invoke("levelcom", kCompletionDelay);
     }
 }
@@ -98,6 +101,8 @@ void GameManager::pay_headshot() {
     flags.HeadShot = false;
     flags.BodyShot = false;
     invoke("HeadshotClose", kHeadshotPopupTime);
+    mission_tally().cash += kHeadshotCash;
+    mission_tally().gold += kHeadshotGold;
     // Cash and gold of one hit arrive together or not at all.
     engine::progress_store(engine()).transaction([](engine::StoreTransaction& t) {
         t.add_int(keys::kTotalScore, kHeadshotCash);
@@ -111,6 +116,7 @@ void GameManager::pay_body_shot_kill() {
     flags.BodyShot = false;
     flags.HeadShot = false;
     invoke("BodyshotClose", kBodyShotPopupTime);
+    mission_tally().cash += kBodyShotKillCash;
     state::add_int(engine::progress_store(engine()), keys::kTotalScore, kBodyShotKillCash);
 }
 
@@ -159,6 +165,7 @@ void GameManager::Resume() {
 }
 
 void GameManager::Restart() {
+    end_run();
     engine().reload_scene();
     engine().set_time_scale(1.0f);
     // Set now: the reloaded scene's set-up writes this target into its briefing.
@@ -166,11 +173,13 @@ void GameManager::Restart() {
 }
 
 void GameManager::NextLevel() {
+    end_run();
     engine().load_scene(kMenuScene);
     engine().set_time_scale(1.0f);
 }
 
 void GameManager::Home() {
+    end_run();
     engine().load_scene(kMenuScene);
     engine().set_time_scale(1.0f);
     flags.lvlcom = false;
@@ -182,6 +191,7 @@ void GameManager::levelfail() {
     set_panel(kSecondInPlay, false);
     set_panel(kFailurePanel, true);
     play(LoseSound);
+    log_tally();
 }
 
 void GameManager::levelcom() {
@@ -191,6 +201,7 @@ void GameManager::levelcom() {
     set_panel(kSecondInPlay, false);
     set_panel(kCompletionPanel, true);
     play(WinSound);
+    log_tally();
     engine::ProgressStore& store = engine::progress_store(engine());
     if (store.get_int(keys::kLevels, 0) < flags.levelnum)
         store.set_int(keys::kLevels, flags.levelnum);

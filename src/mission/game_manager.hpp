@@ -21,7 +21,8 @@ namespace kw::mission {
 // arena, and the weapons equipped in the armoury. Every frame, also at time scale 0, it turns
 // the flags that combat raises into popups, cash and gold, achievement requests and the end of
 // the mission; its public methods are the buttons' and scheduled calls' handlers. The stored
-// difficulty scales the soldiers' damage to the player from the set-up on.
+// difficulty scales the soldiers' damage to the player from the set-up on, and the mission's
+// tally (shots, hits, kills, time, earnings, the wave reached) is kept for the end panels.
 //
 // Put it before the player rig in the scene, so that it hands out the weapons before the rig's
 // components start. Times are seconds of game time.
@@ -111,10 +112,18 @@ private:
     void pay_headshot();
     void pay_body_shot_kill();
 
+    // The tally of the mission (mission_tally.hpp): started by the set-up, ended at the
+    // player's death, the last required kill or leaving, logged once when an end panel shows.
+    void begin_tally();
+    void end_run();
+    void log_tally();
+
     void set_panel(std::size_t index, bool active);
     void play(const std::string& sound);
     // Activates or deactivates the object, if it is set and still exists.
     static void show(const ObjectRef& object, bool active);
+
+    bool tally_logged_ = false;
 };
 
 }  // namespace kw::mission

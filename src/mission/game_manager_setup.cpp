@@ -86,6 +86,7 @@ void GameManager::set_up() {
     }
     set_up_weapons();
     set_up_difficulty();
+    begin_tally();
     // The mesh was built from the scene as loaded; soldiers walk the scenery chosen here.
     if (auto* navigation = engine().system<engine::NavigationSystem>())
         navigation->rebuild();

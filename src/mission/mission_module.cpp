@@ -4,6 +4,7 @@
 #include "mission/combat_hooks.hpp"
 #include "mission/game_manager.hpp"
 #include "mission/kill_count.hpp"
+#include "mission/mission_stats_view.hpp"
 #include "mission/wave_system.hpp"
 #include "platform/engine/core/reflection.hpp"
 
@@ -15,6 +16,7 @@ void register_types() {
     GameManager::register_type(types);
     WaveSystem::register_type(types);
     KillCount::register_type(types);
+    MissionStatsView::register_type(types);
     SoldierCombat::register_type(types);
     PlayerCombat::register_type(types);
 }

@@ -24,6 +24,9 @@ inline constexpr std::string_view kDamage = "damage";
 inline constexpr double kDamageEasy = 0.25;
 inline constexpr double kDamageMedium = 0.35;
 inline constexpr double kDamageHard = 0.45;
+// The highest wave a run of the wave mode reached; written at the end of each run, only ever
+// raised. 0 before the first run.
+inline constexpr std::string_view kBestWave = "BestWave";
 
 // Equipped weapons: the codes of a family's four weapons in armoury order, the always-owned one
 // first; 0 before the first menu start.

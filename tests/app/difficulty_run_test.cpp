@@ -37,9 +37,9 @@ protected:
         return out.str();
     }
 
-    // When the run ended: the failure panel stops time 2 s of game time after the death.
+    // Game seconds from the wave mode's start to the player's death, from the stats line.
     static double survived(const std::string& out) {
-        static const std::regex line("outcome failed, .* game seconds ([0-9.]+), seed");
+        static const std::regex line("Mission stats: .*, time ([0-9.]+) s, .*wave 1, best wave 1");
         std::smatch m;
         EXPECT_TRUE(std::regex_search(out, m, line)) << out;
         return m.empty() ? 0.0 : std::stod(m[1]);
@@ -55,6 +55,7 @@ protected:
                  "Canvas/Panels/MainMenu/Play@1.5", "--press", "Canvas/Panels/Armoury/Next@2",
                  "--press", "Canvas/Panels/MissionChoice/Mission3@2.5"},
                 save);
+        EXPECT_THAT(out, ::testing::HasSubstr("outcome failed"));
         return out;
     }
 };

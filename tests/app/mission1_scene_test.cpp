@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_setup.hpp"
+#include "kill_one_soldier.hpp"
 #include "mission/kill_target.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/navigation/navigation_system.hpp"
@@ -27,6 +28,7 @@ namespace {
 
 using mission::KillTarget;
 using state::flags;
+using testing::kill_one_soldier;
 
 // A fresh folder for this test's save.
 std::filesystem::path scratch_save() {
@@ -134,20 +136,6 @@ TEST_F(Mission1Scene, TheWaveModeOpensItsArenaAndEndsInTheFailurePanelWhenThePla
     run(0.5);
     EXPECT_TRUE(object("Canvas/WaveBrief").active_self());
     EXPECT_EQ(flags.deathcount, 100000);
-}
-
-// A soldier of the running mission, killed as a shot would: through its damage component.
-void kill_one_soldier(engine::Engine& game) {
-    for (const char* tag : {"Guard", "Killed"}) {
-        for (engine::GameObject* o : game.find_all_with_tag(tag)) {
-            auto* damage = o->get_component<framework::CharacterDamage>();
-            if (damage != nullptr && o->active_in_hierarchy() && damage->hit_points > 0.0f) {
-                damage->apply_damage(1000.0f, {0, 0, 1}, {}, nullptr, true);
-                return;
-            }
-        }
-    }
-    FAIL() << "no living soldier in the mission";
 }
 
 TEST_F(Mission1Scene, TheHudCountsKillsAgainstTheTargetAndStartsAgainOnRestart) {

@@ -36,6 +36,8 @@ struct WeaponHooks {
     // component.
     std::function<void(WeaponBehavior&, CharacterDamage&, const engine::RaycastHit&)>
         soldier_body_hit;
+    // Once per shot (one round, however many pellets), before its rays are cast.
+    std::function<void(WeaponBehavior&)> shot;
 };
 
 // Points where the game plugs into the damage component. Empty functions are skipped.

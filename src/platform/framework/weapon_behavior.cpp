@@ -95,6 +95,8 @@ void WeaponBehavior::fire() {
     if (bullets_left > 0)
         --bullets_left;
     shoot_start_time = static_cast<float>(engine().time().time);
+    if (weapon_hooks().shot)
+        weapon_hooks().shot(*this);
     const engine::Transform& from = camera ? camera->transform() : transform();
     auto* player = on_player<FPSPlayer>(player_obj);
     const float cone = (player != nullptr && player->zoomed) ? zoom_spread : spread;

@@ -18,8 +18,9 @@ class Slider;
 namespace kw::framework {
 
 // One player weapon (scene type "WeaponBehavior"), on each weapon object of the inventory.
-// Shots are hitscan from the camera through the physics ray casts. Every hit of a shot,
-// nearest first, goes to weapon_hooks().hit and is then handled by layer: a layer-13 object
+// Shots are hitscan from the camera through the physics ray casts. Each shot is reported to
+// weapon_hooks().shot before its rays are cast; every hit of a shot, nearest first, goes to
+// weapon_hooks().hit and is then handled by layer: a layer-13 object
 // carrying its own CharacterDamage takes `damage` (from the player) and is reported to
 // weapon_hooks().soldier_body_hit; a hit rigid body takes an impulse. The shot passes through
 // characters (objects with a CharacterDamage on them or a parent) and stops at the first

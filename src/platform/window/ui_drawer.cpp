@@ -93,6 +93,19 @@ void draw_slider(ImDrawList& list, const engine::UiElement& e) {
                          rgba({0.95f, 0.95f, 0.95f, alpha}), 24);
 }
 
+// The left edge of text `width` wide, set in `rect` as `align` says.
+float aligned_x(const engine::ScreenRect& rect, float width, engine::TextAlign align) {
+    switch (align) {
+        case engine::TextAlign::Left:
+            return rect.min.x;
+        case engine::TextAlign::Right:
+            return rect.max.x - width;
+        case engine::TextAlign::Center:
+            break;
+    }
+    return rect.min.x + (rect.size().x - width) * 0.5f;
+}
+
 void draw_text(ImDrawList& list, const UiFonts& fonts, const engine::UiElement& e, bool bold,
                float alpha) {
     const engine::Text& t = *e.text;
@@ -107,15 +120,15 @@ void draw_text(ImDrawList& list, const UiFonts& fonts, const engine::UiElement& 
     const ImU32 shadow = rgba({0, 0, 0, 0.7f * color.a});
     const float offset = std::max(1.0f, pixels / 16.0f);
     if (one_line.x <= size.x + 0.5f) {
-        const glm::vec2 at = e.rect.center() - glm::vec2(one_line.x, one_line.y) * 0.5f;
+        const glm::vec2 at{aligned_x(e.rect, one_line.x, t.align),
+                           e.rect.center().y - one_line.y * 0.5f};
         list.AddText(font, pixels, v(at + glm::vec2(offset)), shadow, t.text.c_str());
         list.AddText(font, pixels, v(at), rgba(color), t.text.c_str());
         return;
     }
-    // Too wide for one line: wrapped, centred as a block.
+    // Too wide for one line: wrapped, placed as a block.
     const ImVec2 block = font->CalcTextSizeA(pixels, FLT_MAX, size.x, t.text.c_str());
-    const glm::vec2 at{e.rect.min.x + (size.x - block.x) * 0.5f,
-                       e.rect.center().y - block.y * 0.5f};
+    const glm::vec2 at{aligned_x(e.rect, block.x, t.align), e.rect.center().y - block.y * 0.5f};
     list.AddText(font, pixels, v(at + glm::vec2(offset)), shadow, t.text.c_str(), nullptr, size.x);
     list.AddText(font, pixels, v(at), rgba(color), t.text.c_str(), nullptr, size.x);
 }

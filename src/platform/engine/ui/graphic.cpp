@@ -1,8 +1,31 @@
 #include "platform/engine/ui/graphic.hpp"
 
+#include <array>
+
 #include "platform/engine/core/reflection.hpp"
 
 namespace kw::engine {
+namespace {
+
+constexpr std::array<const char*, 3> kAlignNames = {"left", "center", "right"};
+
+}  // namespace
+
+void FieldCodec<TextAlign>::read(const nlohmann::json& j, TextAlign& v, LoadContext&) {
+    if (j.is_string()) {
+        for (std::size_t i = 0; i < kAlignNames.size(); ++i) {
+            if (j.get<std::string>() == kAlignNames[i]) {
+                v = static_cast<TextAlign>(i);
+                return;
+            }
+        }
+    }
+    throw FieldError("expected \"left\", \"center\" or \"right\", got " + j.dump());
+}
+
+nlohmann::json FieldCodec<TextAlign>::write(TextAlign v, SaveContext&) {
+    return kAlignNames[static_cast<std::size_t>(v)];
+}
 
 void Canvas::register_type(TypeRegistry& types) {
     types.add<Canvas>("Canvas").field("sort_order", &Canvas::sort_order);
@@ -12,7 +35,8 @@ void Text::register_type(TypeRegistry& types) {
     types.add<Text>("Text")
         .field("text", &Text::text)
         .field("color", &Text::color)
-        .field("font_size", &Text::font_size);
+        .field("font_size", &Text::font_size)
+        .field("align", &Text::align);
 }
 
 void Image::register_type(TypeRegistry& types) {

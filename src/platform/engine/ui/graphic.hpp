@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/core/component.hpp"
+#include "platform/engine/core/field_codec.hpp"
 
 namespace kw::engine {
 
@@ -18,12 +19,16 @@ public:
     static void register_type(TypeRegistry& types);
 };
 
+// Where a label's lines sit across its rectangle.
+enum class TextAlign { Left, Center, Right };
+
 // An on-screen text label (scene type "Text").
 class Text : public Component {
 public:
     std::string text;
     glm::vec4 color{1.0f};  // r, g, b, a in 0..1
     int font_size = 14;     // pixels
+    TextAlign align = TextAlign::Center;
 
     void set_text(std::string value) { text = std::move(value); }
 
@@ -44,6 +49,13 @@ public:
 
     // Registers the scene type "Image": its fields by their scene names.
     static void register_type(TypeRegistry& types);
+};
+
+// Scene files carry TextAlign as "left", "center" or "right".
+template <>
+struct FieldCodec<TextAlign> {
+    static void read(const nlohmann::json& j, TextAlign& v, LoadContext& ctx);
+    static nlohmann::json write(TextAlign v, SaveContext& ctx);
 };
 
 }  // namespace kw::engine
