@@ -18,6 +18,7 @@
 #include "platform/engine/ui/button.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/weapon_behavior.hpp"
+#include "sound_synth/sound_bank.hpp"
 #include "state/flags.hpp"
 #include "state/keys.hpp"
 
@@ -214,8 +215,13 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
         c.act(*this);
         for (const char* sound : c.sounds) {
             SCOPED_TRACE(sound);
+            const auto made = sound_synth::recipes();
+            EXPECT_TRUE(
+                std::any_of(made.begin(), made.end(),
+                            [sound](const sound_synth::Recipe& r) { return r.name == sound; }))
+                << "the sound tool makes no such sound";
             const engine::AudioClipRef clip = audio->clips().find(sound);
-            ASSERT_NE(clip, nullptr) << "the sound tool made no such file";
+            ASSERT_NE(clip, nullptr) << "the build installed no such file";
             EXPECT_GT(clip->length, 0.0f);
             ASSERT_TRUE(heard.contains(sound)) << "not heard";
             EXPECT_EQ(heard.at(sound), c.channel);
