@@ -4,6 +4,7 @@
 #include <DetourNavMesh.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -91,7 +92,38 @@ bool count_ok(int n) {
     return n >= 0 && n <= kMaxCount;
 }
 
-// Checks one tile as Detour lays it out, so that no index in it points outside the tile.
+// Each detail triangle's fourth byte holds a 2-bit flag per edge; only "on the polygon's
+// outline" is defined.
+constexpr unsigned kOutlineEdges =
+    DT_DETAIL_EDGE_BOUNDARY | DT_DETAIL_EDGE_BOUNDARY << 2 | DT_DETAIL_EDGE_BOUNDARY << 4;
+// The search tree stores bounds as 16-bit steps of the tile's box.
+constexpr float kMaxQuantized = 65535.0f;
+
+bool finite_points(const unsigned char* data, int count) {
+    for (int i = 0; i < 3 * count; ++i) {
+        float v = 0.0f;
+        std::memcpy(&v, data + static_cast<std::size_t>(i) * sizeof(float), sizeof(v));
+        if (!std::isfinite(v))
+            return false;
+    }
+    return true;
+}
+
+// The tile's box and the scale of its search tree: every query clamps to the box and
+// quantizes positions in it, so both must be numbers and the steps must fit 16 bits.
+bool bounds_ok(const dtMeshHeader& h) {
+    for (int k = 0; k < 3; ++k) {
+        if (!std::isfinite(h.bmin[k]) || !std::isfinite(h.bmax[k]) || h.bmin[k] > h.bmax[k])
+            return false;
+        if (h.bvNodeCount > 0 &&
+            !(h.bvQuantFactor > 0.0f && (h.bmax[k] - h.bmin[k]) * h.bvQuantFactor <= kMaxQuantized))
+            return false;
+    }
+    return true;
+}
+
+// Checks one tile as Detour lays it out, so that no index in it points outside the tile and
+// nothing a query follows is missing.
 std::string check_tile(const unsigned char* data, std::size_t size) {
     if (size < sizeof(dtMeshHeader))
         return "a tile is shorter than its header";
@@ -100,12 +132,20 @@ std::string check_tile(const unsigned char* data, std::size_t size) {
     if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION)
         return "a tile has the wrong magic number or version";
     for (int n : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
-                  h.detailTriCount, h.bvNodeCount, h.offMeshConCount}) {
+                  h.detailTriCount, h.bvNodeCount, h.offMeshConCount, h.layer}) {
         if (!count_ok(n))
             return "a tile has a count out of range";
     }
+    // Neighbours are looked for one cell either side.
+    if (h.x < -kMaxCount || h.x > kMaxCount || h.y < -kMaxCount || h.y > kMaxCount)
+        return "a tile lies outside any grid";
     if (h.offMeshConCount != 0 || h.detailMeshCount != h.polyCount)
         return "a tile has parts this game does not make";
+    // Adding a tile threads its free links through the last one.
+    if (h.maxLinkCount < 1)
+        return "a tile has no room for links";
+    if (!bounds_ok(h))
+        return "a tile's bounds are not numbers";
     const auto n = [](int count, std::size_t item) {
         return align4(static_cast<std::size_t>(count) * item);
     };
@@ -119,6 +159,9 @@ std::string check_tile(const unsigned char* data, std::size_t size) {
     const std::size_t end = bv_at + n(h.bvNodeCount, sizeof(dtBVNode));
     if (end != size)
         return "a tile's size does not match its counts";
+    if (!finite_points(data + verts_at, h.vertCount) ||
+        !finite_points(data + detail_verts_at, h.detailVertCount))
+        return "a tile has a vertex that is not a number";
     for (int i = 0; i < h.polyCount; ++i) {
         dtPoly poly;
         std::memcpy(&poly, data + polys_at + static_cast<std::size_t>(i) * sizeof(dtPoly),
@@ -141,17 +184,27 @@ std::string check_tile(const unsigned char* data, std::size_t size) {
                 static_cast<std::uint64_t>(h.detailTriCount))
             return "a polygon's detail mesh points outside its tile";
         const unsigned corners = static_cast<unsigned>(poly.vertCount) + detail.vertCount;
+        bool outline = false;
         for (unsigned t = 0; t < detail.triCount; ++t) {
             const unsigned char* tri = data + detail_tris_at + 4 * (detail.triBase + t);
             if (tri[0] >= corners || tri[1] >= corners || tri[2] >= corners)
                 return "a detail triangle points outside its polygon";
+            if ((tri[3] & ~kOutlineEdges) != 0)
+                return "a detail triangle has edge flags this game does not make";
+            outline = outline || (tri[3] & kOutlineEdges) != 0;
         }
+        // The nearest point to a position off the polygon is looked for on these edges.
+        if (!outline)
+            return "a polygon's detail mesh has no edge on its outline";
     }
     for (int i = 0; i < h.bvNodeCount; ++i) {
         dtBVNode node;
         std::memcpy(&node, data + bv_at + static_cast<std::size_t>(i) * sizeof(dtBVNode),
                     sizeof(node));
-        if (node.i >= h.polyCount)
+        // A leaf holds a polygon; any other node the number of nodes its subtree spans.
+        if (node.i >= h.polyCount ||
+            (node.i < 0 &&
+             -static_cast<std::int64_t>(node.i) > static_cast<std::int64_t>(h.bvNodeCount - i)))
             return "a tile's search tree points outside it";
     }
     return {};
@@ -204,8 +257,17 @@ std::string mesh_of(const unsigned char* bytes, std::size_t size, NavMesh& out) 
         return "a mesh record is cut short";
     if (!nav_settings_error(data->settings).empty() || tiles > kMaxTiles || params.maxTiles <= 0 ||
         static_cast<std::uint32_t>(params.maxTiles) > kMaxTiles ||
-        tiles > static_cast<std::uint32_t>(params.maxTiles))
+        tiles > static_cast<std::uint32_t>(params.maxTiles) || params.maxPolys <= 0)
         return "a mesh record has impossible settings";
+    // Queries visit every tile cell a box touches: a grid finer than the baking's tiles would
+    // make one visit millions.
+    const float least_tile =
+        static_cast<float>(data->settings.tile_size) * data->settings.cell_size;
+    if (!std::isfinite(params.orig[0]) || !std::isfinite(params.orig[1]) ||
+        !std::isfinite(params.orig[2]) || !std::isfinite(params.tileWidth) ||
+        !std::isfinite(params.tileHeight) || !(params.tileWidth >= least_tile) ||
+        !(params.tileHeight >= least_tile))
+        return "a mesh record has an impossible tile grid";
     data->mesh.reset(dtAllocNavMesh());
     if (!data->mesh || dtStatusFailed(data->mesh->init(&params)))
         return "the mesh's tile grid cannot be set up";
@@ -227,6 +289,9 @@ std::string mesh_of(const unsigned char* bytes, std::size_t size, NavMesh& out) 
         }
         dtMeshHeader header;
         std::memcpy(&header, tile, sizeof(header));
+        // More polygons than a reference can number would name those of other tiles.
+        if (header.polyCount > params.maxPolys)
+            return "a tile has more polygons than the mesh can number";
         ++data->tiles;
         data->polygons += header.polyCount;
     }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,42 @@ std::size_t first_tile(const Bytes& b, NavMeshKey key) {
     }
 }
 
+// Where the parts of the tile at `tile` start, as Detour lays them out.
+struct TileParts {
+    dtMeshHeader header;
+    std::size_t verts;
+    std::size_t polys;
+    std::size_t details;
+    std::size_t detail_tris;
+    std::size_t bv;
+};
+
+TileParts parts_of(const Bytes& b, std::size_t tile) {
+    TileParts p{};
+    std::memcpy(&p.header, b.data() + tile, sizeof(p.header));
+    const dtMeshHeader& h = p.header;
+    const auto n = [](int count, std::size_t item) {
+        return (static_cast<std::size_t>(count) * item + 3) & ~std::size_t{3};
+    };
+    p.verts = tile + n(1, sizeof(dtMeshHeader));
+    p.polys = p.verts + n(h.vertCount, 12);
+    p.details = p.polys + n(h.polyCount, sizeof(dtPoly)) + n(h.maxLinkCount, sizeof(dtLink));
+    p.detail_tris =
+        p.details + n(h.detailMeshCount, sizeof(dtPolyDetail)) + n(h.detailVertCount, 12);
+    p.bv = p.detail_tris + n(h.detailTriCount, 4);
+    return p;
+}
+
+// The first polygon's detail triangles.
+std::vector<unsigned char*> first_polygons_triangles(Bytes& b, const TileParts& p) {
+    dtPolyDetail detail;
+    std::memcpy(&detail, b.data() + p.details, sizeof(detail));
+    std::vector<unsigned char*> tris;
+    for (unsigned t = 0; t < detail.triCount; ++t)
+        tris.push_back(b.data() + p.detail_tris + 4 * (detail.triBase + t));
+    return tris;
+}
+
 TEST_F(BakedMeshFile, DamagedOrCutFilesAreRefusedWithAReasonAndNeverLoaded) {
     const Bytes good = read_bytes(file);
     const std::size_t tile = first_tile(good, key);
@@ -168,12 +205,9 @@ TEST_F(BakedMeshFile, DamagedOrCutFilesAreRefusedWithAReasonAndNeverLoaded) {
         {"a flipped bit in a tile", [tile](Bytes& b) { b[tile + 200] ^= 1; }, "checksum"},
         {"a polygon corner past the tile's vertices, checksums redone",
          [tile](Bytes& b) {
-             dtMeshHeader h;
-             std::memcpy(&h, b.data() + tile, sizeof(h));
-             const std::size_t polys = tile + ((sizeof(dtMeshHeader) + 3) & ~3u) +
-                                       ((static_cast<std::size_t>(h.vertCount) * 12 + 3) & ~3u);
-             const unsigned short bad = static_cast<unsigned short>(h.vertCount + 5);
-             std::memcpy(b.data() + polys + offsetof(dtPoly, verts), &bad, sizeof(bad));
+             const TileParts p = parts_of(b, tile);
+             const auto bad = static_cast<unsigned short>(p.header.vertCount + 5);
+             std::memcpy(b.data() + p.polys + offsetof(dtPoly, verts), &bad, sizeof(bad));
              reseal(b);
          },
          "outside its tile"},
@@ -186,6 +220,48 @@ TEST_F(BakedMeshFile, DamagedOrCutFilesAreRefusedWithAReasonAndNeverLoaded) {
              reseal(b);
          },
          "size does not match"},
+        // Detour looks for the nearest point off a polygon on its outline's edges and reads
+        // through a null pointer when there is none.
+        {"a polygon's detail triangles with no edge on its outline, checksums redone",
+         [tile](Bytes& b) {
+             for (unsigned char* tri : first_polygons_triangles(b, parts_of(b, tile)))
+                 tri[3] = 0;
+             reseal(b);
+         },
+         "no edge on its outline"},
+        {"a detail triangle's edge flags with an undefined bit, checksums redone",
+         [tile](Bytes& b) {
+             first_polygons_triangles(b, parts_of(b, tile)).front()[3] |= 0x40;
+             reseal(b);
+         },
+         "edge flags"},
+        {"a vertex that is not a number, checksums redone",
+         [tile](Bytes& b) {
+             const float nan = std::numeric_limits<float>::quiet_NaN();
+             std::memcpy(b.data() + parts_of(b, tile).verts + 4, &nan, sizeof(nan));
+             reseal(b);
+         },
+         "not a number"},
+        {"a search tree node that skips past the tree's end, checksums redone",
+         [tile](Bytes& b) {
+             const TileParts p = parts_of(b, tile);
+             const int skip = -(p.header.bvNodeCount + 1);
+             std::memcpy(b.data() + p.bv + offsetof(dtBVNode, i), &skip, sizeof(skip));
+             reseal(b);
+         },
+         "search tree"},
+        {"a tile grid a thousand times finer than the baking's, checksums redone",
+         [tile](Bytes& b) {
+             const std::size_t params = tile - 8 - sizeof(dtNavMeshParams);
+             float width = 0.0f;
+             std::memcpy(&width, b.data() + params + offsetof(dtNavMeshParams, tileWidth),
+                         sizeof(width));
+             width /= 1000.0f;
+             std::memcpy(b.data() + params + offsetof(dtNavMeshParams, tileWidth), &width,
+                         sizeof(width));
+             reseal(b);
+         },
+         "tile grid"},
     };
     for (const Case& c : cases) {
         Bytes bytes = good;
