@@ -6,16 +6,34 @@
 # target; exits 1 when a target found something (the input is in build-fuzz/findings/<target>/).
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
+#   scripts/fuzz.sh --brief [TARGET...]
+#
+# --brief is the test command's run: each target a fixed number of runs from random seed 1,
+# from its seeds and regressions only, keeping no corpus, so that the same code gives the same
+# run on every machine.
 #
 # $KESTREL_FUZZ_JOBS targets run at once (default 2); $KESTREL_JOBS limits the build's jobs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-60}"
-shift || true
+brief=0
+seconds=60
+if [ "${1:-}" = "--brief" ]; then
+  brief=1
+  shift
+elif [ $# -gt 0 ]; then
+  seconds="$1"
+  shift
+fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(scene prefab navmesh settings push_log rewards_state command_line)
 build="${KESTREL_BUILD_DIR:-$root/build}-fuzz"
 jobs="${KESTREL_FUZZ_JOBS:-2}"
+
+# The brief run's length per target: a few seconds each on the development machine.
+declare -A brief_runs=(
+  [scene]=1500 [prefab]=800 [navmesh]=3000 [settings]=20000 [push_log]=20000
+  [rewards_state]=3000 [command_line]=300000
+)
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -30,17 +48,20 @@ if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 run() {
   local target="$1"
-  local corpus="$build/corpus/$target" findings="$build/findings/$target"
-  local regressions="$root/fuzz/regressions/$target"
+  local findings="$build/findings/$target"
   rm -rf "$findings"
-  mkdir -p "$corpus" "$findings" "$build/logs"
-  local dirs=("$corpus")
-  [ -d "$regressions" ] && dirs+=("$regressions")
-  local seeds
-  seeds="$(grep -v '^$' "$build/fuzz/$target.seeds" | paste -sd, -)"
-  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
-    -print_final_stats=1 -artifact_prefix="$findings/" ${seeds:+-seed_inputs="$seeds"} \
-    "${dirs[@]}" >"$build/logs/$target.log" 2>&1 || true
+  mkdir -p "$findings" "$build/logs"
+  local inputs
+  inputs="$(cat "$build/fuzz/$target.seeds" "$build/fuzz/$target.regressions" | sed '/^$/d' |
+    paste -sd, -)"
+  local how=(-seed=1 -runs="${brief_runs[$target]}")
+  if [ "$brief" = 0 ]; then
+    mkdir -p "$build/corpus/$target"
+    how=(-max_total_time="$seconds" "$build/corpus/$target")
+  fi
+  "$build/fuzz/fuzz_$target" "${how[@]}" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
+    -artifact_prefix="$findings/" ${inputs:+-seed_inputs="$inputs"} \
+    >"$build/logs/$target.log" 2>&1 || true
 }
 
 for target in "${targets[@]}"; do
@@ -55,10 +76,10 @@ for target in "${targets[@]}"; do
   log="$build/logs/$target.log"
   cov="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)"
   features="$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)"
-  corpus="$(find "$build/corpus/$target" -type f | wc -l)"
+  corpus="$(grep -o 'corp: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)"
   findings="$(find "$build/findings/$target" -type f | wc -l)"
   echo "fuzz $target: $(stat number_of_executed_units) runs, $(stat average_exec_per_sec)" \
-    "per second, coverage ${cov:-?} edges ${features:-?} features, corpus $corpus," \
+    "per second, coverage ${cov:-?} edges ${features:-?} features, corpus ${corpus:-?}," \
     "findings $findings"
   if [ "$findings" -gt 0 ] || ! grep -q '^stat::number_of_executed_units' "$log"; then
     found=1

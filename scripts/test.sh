@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test; then runs the
-# whole suite again in a build with the address and undefined-behaviour sanitizers. The tests
-# run under a virtual X display (Xvfb with Mesa's software OpenGL), so the window tests draw
-# real frames on machines without a screen or a graphics card. $KESTREL_JOBS limits the
-# parallel jobs (default: all processors).
+# whole suite again in a build with the address and undefined-behaviour sanitizers, and last
+# each fuzz target briefly with libFuzzer, the same runs every time (scripts/fuzz.sh --brief).
+# The tests run under a virtual X display (Xvfb with Mesa's software OpenGL), so the window
+# tests draw real frames on machines without a screen or a graphics card. $KESTREL_JOBS limits
+# the parallel jobs (default: all processors).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -19,3 +20,5 @@ KESTREL_BUILD_DIR="$build" bash "$root/scripts/build.sh" -DKESTREL_WERROR=ON
 KESTREL_BUILD_DIR="$build-sanitize" KESTREL_BUILD_TYPE=Debug bash "$root/scripts/build.sh" \
   -DKESTREL_WERROR=ON -DKESTREL_SANITIZE=ON -DKESTREL_BENCH=OFF
 "${display[@]}" ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$jobs"
+
+KESTREL_BUILD_DIR="$build" bash "$root/scripts/fuzz.sh" --brief
