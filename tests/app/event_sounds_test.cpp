@@ -118,6 +118,18 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
              t.press("Canvas/Controls/Pause");
              t.run(0.1);
          }},
+        {"a button that leaves the mission",
+         {"Click"},
+         EventSounds::Channel::Interface,
+         [](EventSounds& t) {
+             t.play_mission();
+             t.press("Canvas/Controls/Pause");
+             t.run(0.3);
+             t.heard.clear();
+             t.press("Canvas/PausePanel/Home");
+             t.run(0.05);
+             EXPECT_NE(t.game->find("Canvas/Panels"), nullptr) << "the menu is up";
+         }},
         {"running",
          {"player_step1", "player_step2", "player_step3", "player_step4"},
          EventSounds::Channel::Effects,

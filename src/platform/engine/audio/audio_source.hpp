@@ -54,6 +54,9 @@ public:
     // Lays `sound` over whatever plays, at volume × `volume_scale` (>= 0); the main clip is
     // neither stopped nor restarted. Nothing for a null clip.
     void play_one_shot(AudioClipRef sound, float volume_scale = 1.0f);
+    // Takes over the one-shots of `other` where they are, with their voice ids, so that they
+    // play on here as the same voices.
+    void take_one_shots(const AudioSource& other) { one_shots_ = other.one_shots_; }
 
     // The main clip plays (false while paused or stopped).
     bool is_playing() const { return playing_ && !paused_; }

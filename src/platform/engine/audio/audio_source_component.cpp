@@ -37,6 +37,10 @@ void AudioSourceComponent::on_enable() {
 }
 
 void AudioSourceComponent::on_disable() {
+    if (interface_channel) {
+        if (AudioSystem* system = audio_system())
+            system->keep_interface_sounds(*this);
+    }
     stop();
     leave_mixer();
 }

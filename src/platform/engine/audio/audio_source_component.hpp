@@ -12,8 +12,9 @@ class AudioSystem;
 
 // A sound emitter on an object (scene type "AudioSource"): the AudioSource model with the
 // component lifecycle. While enabled on an active object it is tracked by the engine's
-// AudioSystem mixer; enabling plays the clip when play_on_awake is set, disabling stops it.
-// The fields, play, pause, unpause, stop and is_playing are the model's.
+// AudioSystem mixer; enabling plays the clip when play_on_awake is set, disabling stops it
+// (the one-shots of an interface source play out, kept by the AudioSystem). The fields, play,
+// pause, unpause, stop and is_playing are the model's.
 class AudioSourceComponent : public Component, public AudioSource {
 public:
     using AudioSource::play_one_shot;

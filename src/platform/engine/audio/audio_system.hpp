@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/audio/audio_clip.hpp"
 #include "platform/engine/audio/audio_mixer.hpp"
@@ -38,10 +40,17 @@ public:
 
     void frame_step(float dt) override;
 
+    // The one-shots of an interface source that goes (its object disabled or destroyed, as a
+    // scene load does) play on to their end, flat at the source's volume: a click on a button
+    // that leaves the scene is heard. Dropped under the global pause.
+    void keep_interface_sounds(const AudioSource& source);
+    std::size_t kept_sources() const { return kept_.size(); }
+
 private:
     const Engine* engine_;
     AudioClipRegistry clips_;
     AudioMixer mixer_;
+    std::vector<std::unique_ptr<AudioSource>> kept_;
     std::set<std::string, std::less<>> reported_;
 };
 

@@ -80,6 +80,44 @@ TEST_F(AudioSourceFrames, DisablingStopsTheSourceAndDestroyingStopsTracking) {
     EXPECT_EQ(audio->mixer().source_count(), 0u);
 }
 
+TEST_F(AudioSourceFrames, AnInterfaceSourceThatGoesLetsItsOneShotsPlayOutAndAWorldSourceDoesNot) {
+    struct Case {
+        const char* name;
+        bool interface_channel;
+        bool paused;
+        bool heard_after;
+    };
+    const Case cases[] = {
+        {"interface", true, false, true},
+        {"world", false, false, false},
+        {"interface under the global pause", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& menu = source("Menu", "music", [&c](auto& s) {
+            s.play_on_awake = false;
+            s.interface_channel = c.interface_channel;
+        });
+        frames(1);
+        menu.play_one_shot("shot");
+        const std::uint64_t click = menu.one_shots().front().id;
+        audio->set_paused(c.paused);
+        engine->destroy(menu.game_object());  // as a scene load does
+        frames(1);
+        const auto voices = audio->mixer().active_voices();
+        ASSERT_EQ(voices.size(), c.heard_after ? 1u : 0u);
+        if (c.heard_after) {
+            EXPECT_EQ(voices.front().id, click) << "the same voice plays on";
+            EXPECT_FLOAT_EQ(voices.front().time, 0.125f);
+            EXPECT_FALSE(voices.front().source->world_position()) << "heard flat";
+        }
+        frames(4);  // past the 0.5 s clip
+        EXPECT_TRUE(audio->mixer().active_voices().empty());
+        EXPECT_EQ(audio->kept_sources(), 0u);
+        audio->set_paused(false);
+    }
+}
+
 TEST_F(AudioSourceFrames, SceneFileGivesTheSettingsAndUnknownClipsLogOncePerName) {
     const auto file = assets / "speakers.json";
     write_scene(file, R"(
