@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <glm/trigonometric.hpp>
 #include <glm/vec4.hpp>
 #include <string_view>
 
@@ -190,12 +192,21 @@ void GameManager::place_player(glm::vec3 position, glm::quat camera_rotation) {
         else
             body->transform().set_position(position);
     }
-    if (GameObject* camera = PlayerCam.get()) {
-        // A running look would keep its own view over the turn; SmoothLook lets it take this one.
-        if (auto* look = camera->get_component<framework::MouseLook>())
-            look->set_enabled(false);
+    GameObject* camera = PlayerCam.get();
+    if (camera == nullptr)
+        return;
+    auto* look = camera->get_component<framework::MouseLook>();
+    if (look == nullptr) {
         camera->transform().set_rotation(camera_rotation);
+        return;
     }
+    // A running look would keep its own view over the turn; SmoothLook lets it take this one.
+    // The look turns the body and pitches the camera under it, so it takes the view as yaw and
+    // pitch rather than tilting the body.
+    look->set_enabled(false);
+    const glm::vec3 forward = camera_rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    look->set_view(glm::degrees(std::atan2(forward.x, forward.z)),
+                   glm::degrees(std::asin(std::clamp(forward.y, -1.0f, 1.0f))));
 }
 
 void GameManager::set_up_weapons() {

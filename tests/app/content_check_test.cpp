@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "app/game_setup.hpp"
+#include "mission/combat_fields.hpp"
 #include "mission/kill_target.hpp"
 #include "mission/wave_system.hpp"
 #include "platform/engine/navigation/navigation_system.hpp"
 #include "platform/engine/physics/physics_system.hpp"
+#include "platform/engine/render/camera.hpp"
+#include "platform/engine/ui/slider.hpp"
 #include "platform/framework/character_damage.hpp"
 #include "platform/framework/waypoint_group.hpp"
 #include "soldiers/ai.hpp"
@@ -50,6 +53,23 @@ void collect(engine::Transform& t, const char* tag, std::vector<engine::GameObje
         out.push_back(&t.game_object());
     for (engine::Transform* child : t.children())
         collect(*child, tag, out);
+}
+
+// The last kill's slow motion needs the soldier's kill camera and its marker, and the player
+// reads the soldier's health from the bar over it.
+void expect_kill_camera_and_health_bar(engine::GameObject& soldier) {
+    SCOPED_TRACE(soldier.path());
+    EXPECT_NE(soldier.transform().child(1), nullptr) << "no kill camera marker";
+    const auto* damage = soldier.get_component<framework::CharacterDamage>();
+    ASSERT_NE(damage, nullptr);
+    const mission::SoldierCombat* combat = mission::SoldierCombat::of(*damage);
+    ASSERT_NE(combat, nullptr) << "no SoldierCombat";
+    const engine::GameObject* camera = combat->camera.get();
+    EXPECT_TRUE(camera != nullptr && camera->get_component<engine::Camera>() != nullptr)
+        << "no kill camera";
+    const engine::Slider* bar = combat->HealthBar.get();
+    EXPECT_TRUE(bar != nullptr && bar->game_object().transform().parent() == &soldier.transform())
+        << "no health bar over the soldier";
 }
 
 // The shipped mission scene set up for one level as the menu starts it, one frame in.
@@ -133,7 +153,7 @@ TEST_P(MissionContent, SoldiersStandOnTheMeshReachTheirRoutesAndCanBeSeenFromThe
         EXPECT_TRUE(soldier->active_in_hierarchy());
         guard = guard || soldier->compare_tag("Guard");
         patrol = patrol || soldier->compare_tag("Killed");
-        EXPECT_NE(soldier->transform().child(1), nullptr) << "no kill camera marker";
+        expect_kill_camera_and_health_bar(*soldier);
         std::vector<engine::GameObject*> heads;
         collect(soldier->transform(), "Head", heads);
         ASSERT_FALSE(heads.empty());
@@ -263,6 +283,11 @@ TEST(WaveArenaContent, HuntersSpawnOnTheMeshAndReachBothStartsAndTheMedicBoxesAr
         for (const glm::vec3& start : starts)
             EXPECT_TRUE(loaded.reaches(start, floor));
     }
+
+    auto* templates = loaded.game->find_path("WaveSystem/Templates");
+    ASSERT_NE(templates, nullptr);
+    for (engine::Transform* hunter : templates->transform().children())
+        expect_kill_camera_and_health_bar(hunter->game_object());
 
     auto* waves = loaded.game->find_object_of_type<mission::WaveSystem>();
     ASSERT_NE(waves, nullptr);

@@ -111,9 +111,20 @@ TEST_F(Mission1Scene, AMissionStartsAtItsMarkerAndPlaysAfterTheBriefing) {
     EXPECT_LT(glm::length(body->transform().position() - marker), 0.5f)
         << "the player stands at the start marker";
     EXPECT_TRUE(body->get_component<framework::MouseLook>()->enabled());
-    const glm::quat facing = object("Missions/Mission12/Start").transform().rotation();
-    EXPECT_GT(std::abs(glm::dot(body->transform().rotation(), facing)), 0.9999f)
-        << "the look took up the marker's facing";
+    // The body turns to the marker's heading and the camera looks down with it, at the
+    // soldiers below; the running look has kept that view.
+    const glm::vec3 facing =
+        object("Missions/Mission12/Start").transform().rotation() * glm::vec3(0, 0, 1);
+    ASSERT_LT(facing.y, -0.1f) << "the start marker looks down";
+    const glm::vec3 heading = body->transform().rotation() * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(heading.y, 0.0f, 1e-4f) << "the body stays upright";
+    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(heading.x, 0, heading.z)),
+                       glm::normalize(glm::vec3(facing.x, 0, facing.z))),
+              0.9999f);
+    engine::GameObject* pivot = game->find("Camera Pivot");
+    ASSERT_NE(pivot, nullptr);
+    const glm::vec3 view = pivot->transform().rotation() * glm::vec3(0, 0, 1);
+    EXPECT_GT(glm::dot(view, facing), 0.9999f) << "the look took up the marker's view";
     EXPECT_TRUE(object("Canvas/Controls").active_self());
     EXPECT_EQ(game->time().time_scale, 1.0f);
     for (const std::string& line : log.lines())

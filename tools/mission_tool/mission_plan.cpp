@@ -34,6 +34,9 @@ constexpr double kWalkMargin = 1.0;
 constexpr double kSpacing = 4.5;
 constexpr double kCityEdge = 92.0;
 constexpr double kGridStep = 2.0;
+// Soldiers within this angle of the start's facing are in the first view (the camera shows
+// some 45 degrees either side at 16:9).
+constexpr double kFirstViewHalfWidth = 40.0;
 
 const std::vector<std::string> kPostTemplates = {"Guard_Rifleman", "Guard_Sentry",
                                                  "Guard_Animated"};
@@ -48,8 +51,32 @@ Vec3 rounded(const Vec3& v) {
     return {round_to(v.x, 20), round_to(v.y, 20), round_to(v.z, 20)};
 }
 
+double degrees(double radians) {
+    return radians * 180.0 / std::numbers::pi;
+}
+
 double yaw_towards(const Vec3& from, const Vec3& to) {
-    return round_to(std::atan2(to.x - from.x, to.z - from.z) * 180.0 / std::numbers::pi, 1.0);
+    return round_to(degrees(std::atan2(to.x - from.x, to.z - from.z)), 1.0);
+}
+
+// Degrees below the horizon at which `eye` sees a soldier's chest.
+double depression(const Vec3& eye, const Vec3& feet) {
+    return degrees(
+        std::atan2(eye.y - (feet.y + kChest), std::hypot(feet.x - eye.x, feet.z - eye.z)));
+}
+
+// The pitch (positive down) that puts the chests of the soldiers in the first view, from the
+// nearest to the farthest, in the middle of the screen.
+double pitch_over(const Vec3& eye, double yaw, const std::vector<Soldier>& soldiers) {
+    double lowest = 90;
+    double highest = -90;
+    for (const Soldier& s : soldiers) {
+        if (std::abs(std::remainder(yaw_towards(eye, s.feet) - yaw, 360.0)) > kFirstViewHalfWidth)
+            continue;
+        lowest = std::min(lowest, depression(eye, s.feet));
+        highest = std::max(highest, depression(eye, s.feet));
+    }
+    return lowest <= highest ? round_to((lowest + highest) / 2, 1.0) : 0.0;
 }
 
 // How hard a level is: how many soldiers, how many walk, how far, how many on roofs.
@@ -251,6 +278,7 @@ private:
             plan.soldiers.begin(), plan.soldiers.end(),
             [&](const Soldier& a, const Soldier& b) { return off_middle(a) < off_middle(b); });
         plan.start_yaw = yaw_towards(eye, facing->feet);
+        plan.start_pitch = pitch_over(eye, plan.start_yaw, plan.soldiers);
         const Vec3 medic = free_quarter(roof, !corner);
         plan.medics.push_back(rounded({medic.x, medic.y + kMedicHalf, medic.z}));
         return true;

@@ -18,6 +18,7 @@ struct MissionPlan {
     int level = 0;
     Vec3 start;  // where the player's body goes: feet on a roof plus the capsule's half height
     double start_yaw = 0;
+    double start_pitch = 0;  // degrees, positive looks down
     std::vector<Soldier> soldiers;
     std::vector<std::vector<Vec3>> routes;
     std::vector<Vec3> medics;

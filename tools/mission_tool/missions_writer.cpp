@@ -9,12 +9,20 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Mission1's kill camera, which every soldier's combat fields name.
+constexpr const char* kKillCamera = "KillCamera";
+
 Json vec(const Vec3& v) {
     return Json::array({v.x, v.y, v.z});
 }
 
 Json yaw(double degrees) {
     return Json::array({0, degrees, 0});
+}
+
+// Positive pitch looks down, as Euler x does.
+Json pitch_and_yaw(double pitch, double yaw) {
+    return Json::array({pitch, yaw, 0});
 }
 
 std::string route_name(std::size_t index) {
@@ -36,6 +44,8 @@ Json mission(const MissionPlan& plan) {
             ai["walkOnPatrol"] = true;
         }
         entry["set"] = {{"AI", ai}};
+        entry["components"] = Json::array(
+            {{{"type", "SoldierCombat"}, {"HealthBar", "./HealthBar"}, {"camera", kKillCamera}}});
         soldiers.push_back(entry);
     }
     Json routes = Json::array();
@@ -55,12 +65,12 @@ Json mission(const MissionPlan& plan) {
     return {
         {"name", "Mission" + std::to_string(plan.level)},
         {"active", false},
-        {"children",
-         Json::array(
-             {{{"name", "Start"}, {"position", vec(plan.start)}, {"rotation", yaw(plan.start_yaw)}},
-              {{"name", "Soldiers"}, {"children", soldiers}},
-              {{"name", "Routes"}, {"children", routes}},
-              {{"name", "Medics"}, {"children", medics}}})}};
+        {"children", Json::array({{{"name", "Start"},
+                                   {"position", vec(plan.start)},
+                                   {"rotation", pitch_and_yaw(plan.start_pitch, plan.start_yaw)}},
+                                  {{"name", "Soldiers"}, {"children", soldiers}},
+                                  {{"name", "Routes"}, {"children", routes}},
+                                  {{"name", "Medics"}, {"children", medics}}})}};
 }
 
 }  // namespace

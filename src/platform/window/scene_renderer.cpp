@@ -10,6 +10,7 @@
 #include "platform/engine/render/shape_renderer.hpp"
 #include "platform/window/scene_shaders.hpp"
 #include "platform/window/weapon_model.hpp"
+#include "platform/window/world_bars.hpp"
 
 namespace kw::window {
 namespace {
@@ -335,6 +336,14 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     draw_batches(batches_.opaque, stats);
+    // Drawn after the shadow pass: the bars over soldiers cast no shadow.
+    bars_.clear();
+    world_bars(engine, eye, bars_);
+    if (!bars_.empty()) {
+        meshes_[static_cast<std::size_t>(MeshKind::Box)]->draw(bars_.data(), bars_.size());
+        ++stats.draw_calls;
+        stats.shapes += static_cast<int>(bars_.size());
+    }
 
     if (environment.sky_material) {
         glDepthMask(GL_FALSE);

@@ -26,9 +26,10 @@ struct SceneStats {
 };
 
 // Draws the engine's render data into the bound framebuffer, in this order: the sun's shadow
-// map; opaque shapes, one instanced draw per shape kind; the sky; the player's weapon in its
-// own depth range; transparent shapes back to front. Never changes game state. Needs a current
-// OpenGL 3.3 core context for its whole life.
+// map; opaque shapes, one instanced draw per shape kind; the bars of world sliders
+// (world_bars); the sky; transparent shapes back to front; the player's weapon in its own
+// depth range. Never changes game state. Needs a current OpenGL 3.3 core context for its whole
+// life.
 class SceneRenderer {
 public:
     SceneRenderer();
@@ -63,6 +64,7 @@ private:
     GLuint shadow_fbo_ = 0;
     GLuint shadow_texture_ = 0;
     Batches batches_;
+    std::vector<ShapeInstance> bars_;  // world bars of this frame
 };
 
 }  // namespace kw::window

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -67,6 +68,32 @@ TEST(MissionTool, LaterLevelsAskMoreOfThePlayer) {
     EXPECT_GT(block(16, farthest), block(1, farthest));
     EXPECT_GT(plans.back().spot_range, plans.front().spot_range);
     EXPECT_GT(plans.back().hearing_range, plans.front().hearing_range);
+}
+
+// The first view looks down from the roof so that the soldiers ahead stand in the middle of the
+// screen, not at its bottom edge: within 10 degrees of its centre, a third of the 30 degrees
+// from the centre to the edge of the camera's 60 degree view.
+TEST(MissionTool, EveryStartLooksDownAtTheSoldiersAhead) {
+    constexpr double kEye = 0.75;  // above the start, which is the body's centre
+    constexpr double kChest = 1.1;
+    auto degrees = [](double radians) { return radians * 180.0 / std::numbers::pi; };
+    for (const auto& plan : shipped_plans()) {
+        SCOPED_TRACE(plan.level);
+        EXPECT_GT(plan.start_pitch, 0.0);
+        int ahead = 0;
+        for (const auto& s : plan.soldiers) {
+            const double dx = s.feet.x - plan.start.x;
+            const double dz = s.feet.z - plan.start.z;
+            if (std::abs(std::remainder(degrees(std::atan2(dx, dz)) - plan.start_yaw, 360.0)) > 40)
+                continue;
+            ++ahead;
+            const double below =
+                degrees(std::atan2(plan.start.y + kEye - s.feet.y - kChest, std::hypot(dx, dz)));
+            EXPECT_LT(std::abs(below - plan.start_pitch), 10.0)
+                << "soldier at " << s.feet.x << ", " << s.feet.z;
+        }
+        EXPECT_GE(ahead, 1);
+    }
 }
 
 }  // namespace
