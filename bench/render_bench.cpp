@@ -24,7 +24,7 @@ void BM_Mission1WindowFrame(benchmark::State& state) {
         kw::window::FrontEndConfig config;
         config.settings_file = dir / "settings.json";
         config.size = glm::ivec2(1280, 720);
-        config.vsync = false;
+        config.paced = false;
         front = std::make_unique<kw::window::FrontEnd>(config);
     } catch (const kw::window::WindowUnavailable& e) {
         state.SkipWithError(e.what());

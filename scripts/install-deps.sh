@@ -11,6 +11,7 @@ packages=(
   libgl-dev libimgui-dev libstb-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
   clang-14 libclang-rt-14-dev
+  help2man desktop-file-utils appstream lintian
 )
 
 missing=()

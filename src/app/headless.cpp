@@ -6,6 +6,7 @@
 
 #include "app/game_setup.hpp"
 #include "app/log_to.hpp"
+#include "app/narration.hpp"
 #include "app/run_report.hpp"
 #include "app/run_start.hpp"
 #include "autopilot/autopilot.hpp"
@@ -47,17 +48,6 @@ std::string mission_summary(engine::Engine& e, int kill_target) {
     return summary;
 }
 
-// The mission's completion or failure panel is up: with the bot at the controls and no
-// campaign to go on with, there is nothing more to play.
-bool mission_over(const engine::Engine& e) {
-    for (const char* path : {"Canvas/CompletePanel", "Canvas/FailPanel"}) {
-        const engine::GameObject* panel = e.find_path(path);
-        if (panel != nullptr && panel->active_in_hierarchy())
-            return true;
-    }
-    return false;
-}
-
 std::string seconds_text(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", seconds);
@@ -89,7 +79,12 @@ void print_campaign(const autopilot::Campaign& campaign, std::ostream& out) {
 }  // namespace
 
 int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
-    LogTo log_to(out);
+    // A narrated run tells what happens in its own words; the log would drown them.
+    std::ostream quiet(nullptr);
+    LogTo log_to(options.narrate ? quiet : out);
+    std::optional<Narration> narration;
+    if (options.narrate)
+        narration.emplace(out);
     const long frames = options.frames ? *options.frames
                         : options.seconds
                             ? static_cast<long>(std::lround(*options.seconds / kFrame))
@@ -119,7 +114,9 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
         bool first_frame_of_scene = true;
         long ran = 0;
         for (; ran < frames && !engine->quit_requested() && !(bot && bot->finished()) &&
-               !(bot && !options.campaign && mission_over(*engine));
+               // With the bot at the controls and no campaign to go on with, a mission's
+               // completion or failure panel leaves nothing more to play.
+               !(bot && !options.campaign && panel_outcome(*engine) != nullptr);
              ++ran) {
             // A press is a click of this frame, handled where the window's clicks are. One per
             // frame, in the order given: game time stands still while paused, so "pause, then
@@ -137,6 +134,8 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
             engine->frame(kFrame);
             if (bot)
                 bot->after_frame(*engine);
+            if (narration)
+                narration->after_frame(*engine);
             if (render != nullptr && render->debug_draw())
                 engine->draw_gizmos();
             if (first_frame_of_scene)

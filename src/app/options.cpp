@@ -146,7 +146,7 @@ std::string usage() {
            "               [--press PATH@SECONDS]... [--games-service MODE] [--ads MODE]\n"
            "               [--rewards-date YYYY-MM-DD] [--seed S] [--debug-draw] [--save PATH]\n"
            "               [--screenshot FILE] [--size WxH] [--click X,Y@SECONDS]...\n"
-           "               [--hold NAME@SECONDS]... [--autoplay [--campaign]]\n"
+           "               [--hold NAME@SECONDS]... [--autoplay [--campaign]] [--narrate]\n"
            "  kestrelwatch store dump [--save PATH]\n"
            "  kestrelwatch store set KEY VALUE [--save PATH]\n"
            "  kestrelwatch --help | --version\n"
@@ -188,6 +188,9 @@ std::string usage() {
            "                      the wave mode (from --level N on, when given); the summary\n"
            "                      lists each level (headless: runs until the campaign ends\n"
            "                      unless --frames or --seconds say)\n"
+           "  --narrate           headless: print what happens as it plays (each mission, kill,\n"
+           "                      head shot and wave, the player's fall, the outcome) instead\n"
+           "                      of the game's log\n"
            "  --seed S            seed of the game's random numbers (default 1)\n"
            "  --debug-draw        draw the debug shapes and the soldiers' perception overlay\n"
            "  --save PATH         progress store file (default:\n"
@@ -254,6 +257,8 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
             o.autoplay = true;
         } else if (a == "--campaign") {
             o.campaign = true;
+        } else if (a == "--narrate") {
+            o.narrate = true;
         } else if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--seed" ||
                    a == "--save" || a == "--press" || a == "--level" || a == "--games-service" ||
                    a == "--ads" || a == "--rewards-date" || a == "--screenshot" || a == "--size" ||
@@ -394,6 +399,8 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
         return OptionError{"--campaign --level: expected a level to start from, " +
                            missions_range() + " or " + std::to_string(levels::kWaveLevel)};
     }
+    if (o.narrate && !o.headless)
+        return OptionError{"--narrate tells a headless run (--headless)"};
     if (o.headless && (o.screenshot || o.size || !o.clicks.empty() || !o.holds.empty())) {
         return OptionError{
             "--screenshot, --size, --click and --hold need the window (no --headless)"};

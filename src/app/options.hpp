@@ -32,6 +32,8 @@ struct Options {
     // the wave mode.
     bool autoplay = false;
     bool campaign = false;
+    // Headless: what happens as it plays, instead of the game's log.
+    bool narrate = false;
     // How the games service stand-in answers.
     sdk::GamesServiceBehaviour games_service = sdk::GamesServiceBehaviour::succeed;
     // How the two ad network stand-ins answer.

@@ -78,6 +78,9 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
             window::FrontEndConfig config;
             if (options.size)
                 config.size = glm::ivec2(options.size->first, options.size->second);
+            config.icon = asset_dir() / "icons" / "kestrelwatch.png";
+            // Scripted runs step 1/60 s a frame whatever the clock says: they run uncapped.
+            config.paced = !options.frames && !options.seconds;
             window::FrontEnd front(config);
             // Opened once the log goes to `err`: a machine with no sound device is told there.
             window::AudioOutput audio;

@@ -304,7 +304,7 @@ void UIManager::open_page(const std::string& url) {
 
 std::string UIManager::page_name(const std::string& url) const {
     if (url == storeUrl)
-        return "the store page";
+        return "the game's page";
     if (url == privacyUrl)
         return "the privacy policy";
     return "our other games";

@@ -7,6 +7,7 @@
 #include "menu/armoury_catalogue.hpp"
 #include "platform/engine/core/component.hpp"
 #include "platform/engine/core/handle.hpp"
+#include "state/project_page.hpp"
 
 namespace kw::engine {
 class Button;
@@ -51,10 +52,11 @@ public:
     TextRef MedicText;
     // Sound name of the click, played on this object's AudioSource.
     std::string Btn_Click;
-    // Where the links out of the game go (http or https).
-    std::string storeUrl;
-    std::string developerUrl;
-    std::string privacyUrl;
+    // Where the links out of the game go (http or https); on the desktop the store page and the
+    // developer page are both the project's page.
+    std::string storeUrl{state::kProjectPage};
+    std::string developerUrl{state::kProjectPage};
+    std::string privacyUrl{state::kPrivacyPage};
     // Tells the player what the links out of the game did.
     engine::Ref<Notice> notice;
 
@@ -119,7 +121,7 @@ private:
     void set_sound_switch(bool playing);
     // Hands `url` to the browser and tells the player.
     void open_page(const std::string& url);
-    // What the player calls the page at `url`: "the store page", ...
+    // What the player calls the page at `url`: "the game's page", ...
     std::string page_name(const std::string& url) const;
     void tell(std::string text);
     void set_panels(std::initializer_list<std::size_t> indices, bool active);

@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--headless", "--autoplay", "--campaign", "--level", "21"},
                               "expected a level to start from"},
                       BadLine{{"--headless", "--screenshot", "a.png"}, "need the window"},
+                      BadLine{{"--level", "1", "--narrate"}, "--narrate tells a headless run"},
                       BadLine{{"--rewards-date", "2024-02-30"}, "--rewards-date: expected a date"},
                       BadLine{{"--rewards-date", "0000-01-01"}, "from 1970 to 2200"},
                       BadLine{{"--rewards-date", "0001-01-01"}, "from 1970 to 2200"},

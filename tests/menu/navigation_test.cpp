@@ -16,6 +16,7 @@
 #include "platform/sdk/fake_desktop.hpp"
 #include "platform/sdk/share_service.hpp"
 #include "state/keys.hpp"
+#include "state/project_page.hpp"
 
 namespace kw::menu {
 namespace {
@@ -384,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Difficulty,
 struct LinkCase {
     const char* name;
     const char* button;
-    const char* log;
+    std::string log;
     const char* notice;
 };
 
@@ -413,15 +414,16 @@ TEST_P(LinksOut, TellThePlayerWhatHappenedInANoticeThatFadesAway) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LinksOut,
-    ::testing::Values(
-        LinkCase{"Share", "Share", "share: Kestrelwatch https://kestrelwatch.example/store",
-                 "Link copied to the clipboard"},
-        LinkCase{"Rate", "Rate", "share: opening https://kestrelwatch.example/store",
-                 "Opening the store page in your browser"},
-        LinkCase{"Privacy", "Privacy", "share: opening https://kestrelwatch.example/privacy",
-                 "Opening the privacy policy in your browser"},
-        LinkCase{"More", "More", "share: opening https://kestrelwatch.example/developer",
-                 "Opening our other games in your browser"}),
+    ::testing::Values(LinkCase{"Share", "Share",
+                               "share: Kestrelwatch " + std::string(state::kProjectPage),
+                               "Link copied to the clipboard"},
+                      LinkCase{"Rate", "Rate", "share: opening " + std::string(state::kProjectPage),
+                               "Opening the game's page in your browser"},
+                      LinkCase{"Privacy", "Privacy",
+                               "share: opening " + std::string(state::kPrivacyPage),
+                               "Opening the privacy policy in your browser"},
+                      LinkCase{"More", "More", "share: opening " + std::string(state::kProjectPage),
+                               "Opening the game's page in your browser"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(MenuNavigation, ARefusedLinkSaysSoAndASecondNoticeStartsItsTimeAfresh) {
@@ -431,7 +433,7 @@ TEST_F(MenuNavigation, ARefusedLinkSaysSoAndASecondNoticeStartsItsTimeAfresh) {
     EXPECT_EQ(text("Canvas/Notice"), "Could not share the link");
     run(2.0);
     click(std::string(testing::kPanels) + "SideBar/Rate");
-    EXPECT_EQ(text("Canvas/Notice"), "Could not open the store page");
+    EXPECT_EQ(text("Canvas/Notice"), "Could not open the game's page");
     run(2.0);
     EXPECT_TRUE(shown("Canvas/Notice")) << "three seconds from the second press";
     EXPECT_FLOAT_EQ(object("Canvas/Notice").get_component<engine::Text>()->color.a, 1.0f);
@@ -443,7 +445,7 @@ TEST_F(MenuNavigation, ABrowserThatCannotStartOrThatFailsSaysSo) {
     {
         sdk::testing::FakeDesktop desktop("");
         click(std::string(testing::kPanels) + "SideBar/Rate");
-        EXPECT_EQ(text("Canvas/Notice"), "Could not open the store page");
+        EXPECT_EQ(text("Canvas/Notice"), "Could not open the game's page");
     }
     // The browser fails only once the test has read the first notice: one that failed within
     // the frame of the click would replace that notice before it could be read.

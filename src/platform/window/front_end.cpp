@@ -22,7 +22,8 @@ WindowConfig window_config(const FrontEndConfig& config, const Settings& setting
     WindowConfig w;
     w.size = config.size.value_or(settings.resolution);
     w.fullscreen = !config.size && settings.fullscreen;
-    w.vsync = config.vsync;
+    w.vsync = config.paced && settings.vsync;
+    w.icon = config.icon;
     return w;
 }
 
@@ -52,6 +53,8 @@ FrontEnd::~FrontEnd() {
 
 void FrontEnd::apply_settings() {
     window_->set_mouse_look(kLookUnitsPerPixel * settings_.mouse_sensitivity, settings_.invert_y);
+    if (config_.paced)
+        window_->set_vsync(settings_.vsync);
     if (config_.size)
         return;
     if (window_->fullscreen() != settings_.fullscreen)
@@ -241,6 +244,10 @@ std::string FrontEnd::present_frame(engine::Engine& engine, const FrameView& vie
     if (screenshot != nullptr)
         error = capture(engine, view, *screenshot, size);
     window_->swap();
+    if (config_.paced) {
+        pacer_.set_rate(settings_.frame_cap);
+        pacer_.wait();
+    }
     return error;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine/render/render_system.hpp"
 #include "platform/window/developer_overlay.hpp"
 #include "platform/window/engine_voices.hpp"
+#include "platform/window/frame_pacer.hpp"
 #include "platform/window/frame_view.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/options_overlay.hpp"
@@ -27,7 +28,11 @@ struct FrontEndConfig {
     std::filesystem::path settings_file = default_settings_path();
     // A size that wins over the settings' (tests, screenshots); it is not saved.
     std::optional<glm::ivec2> size;
-    bool vsync = true;
+    // The frame cap and vsync of the settings hold the loop; scripted runs go as fast as they
+    // draw.
+    bool paced = true;
+    // The window's icon (a PNG); none when empty.
+    std::filesystem::path icon;
 };
 
 // The windowed front end of one engine: the window, its input, the renderer, the on-screen UI,
@@ -56,8 +61,8 @@ public:
     // swallowed). Also takes an options request of the scene's UI.
     WindowEvents poll(engine::Engine& engine, const FrameView& view);
     // Draws the frame (scene, screen effects, UI canvases, overlay panel, options, developer
-    // overlay), writes the screenshots asked for by the engine (logging those that fail), and
-    // swaps.
+    // overlay), writes the screenshots asked for by the engine (logging those that fail), swaps,
+    // and in a paced loop sleeps until the frame cap lets the next frame start.
     void present(engine::Engine& engine, const FrameView& view, float real_dt);
     // present() with no time passed that also writes a PNG of the frame at `file`; returns why
     // it could not be written, or empty.
@@ -87,6 +92,7 @@ private:
     Settings settings_;
     std::unique_ptr<GameWindow> window_;
     std::unique_ptr<SceneRenderer> scene_;
+    FramePacer pacer_;
     DeveloperOverlay developer_;
     OptionsOverlay options_;
     std::unique_ptr<Overlay> overlay_;

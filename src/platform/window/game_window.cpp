@@ -8,8 +8,10 @@
 #include <string>
 
 #include "platform/engine/core/input.hpp"
+#include "platform/engine/core/log.hpp"
 #include "platform/window/gl.hpp"
 #include "platform/window/key_map.hpp"
+#include "platform/window/window_icon.hpp"
 
 namespace kw::window {
 
@@ -87,6 +89,10 @@ GameWindow::GameWindow(const WindowConfig& config) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw WindowUnavailable("no window: " + why);
     }
+    if (!config.icon.empty()) {
+        if (const std::string error = set_window_icon(window_, config.icon); !error.empty())
+            engine::log("Window: no icon: " + error);
+    }
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) {
         const std::string why = SDL_GetError();
@@ -95,11 +101,8 @@ GameWindow::GameWindow(const WindowConfig& config) {
         throw WindowUnavailable("no OpenGL 3.3 core context: " + why);
     }
     SDL_GL_MakeCurrent(window_, context_);
-    // Vsync where the driver offers it; adaptive first.
-    if (config.vsync && SDL_GL_SetSwapInterval(-1) != 0)
-        SDL_GL_SetSwapInterval(1);
-    if (!config.vsync)
-        SDL_GL_SetSwapInterval(0);
+    vsync_ = !config.vsync;
+    set_vsync(config.vsync);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -149,6 +152,17 @@ void GameWindow::set_fullscreen(bool on) {
 void GameWindow::set_windowed_size(glm::ivec2 size) {
     if (!fullscreen())
         SDL_SetWindowSize(window_, size.x, size.y);
+}
+
+void GameWindow::set_vsync(bool on) {
+    if (on == vsync_)
+        return;
+    vsync_ = on;
+    // Adaptive first: a late frame then tears rather than waiting for the next refresh.
+    if (on && SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+    if (!on)
+        SDL_GL_SetSwapInterval(0);
 }
 
 void GameWindow::set_mouse_captured(bool captured) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <stdexcept>
@@ -29,6 +30,8 @@ struct WindowConfig {
     glm::ivec2 size{1280, 720};
     bool fullscreen = false;
     bool vsync = true;
+    // The PNG the window shows as its icon; none when empty.
+    std::filesystem::path icon;
 };
 
 // What the window's events asked of the program this frame, beside the input snapshot.
@@ -60,6 +63,8 @@ public:
     void set_fullscreen(bool on);
     // Windowed size in pixels (kept for when fullscreen ends).
     void set_windowed_size(glm::ivec2 size);
+    // Swaps wait for the display's refresh (adaptive where the driver offers it), or not.
+    void set_vsync(bool on);
     // Relative mouse: hidden pointer, motion feeds the look axes.
     void set_mouse_captured(bool captured);
     bool mouse_captured() const { return captured_; }
@@ -90,6 +95,7 @@ private:
     void* context_ = nullptr;
     std::unique_ptr<UiFonts> fonts_;
     bool captured_ = false;
+    bool vsync_ = false;
     float look_units_ = 0.1f;
     bool invert_y_ = false;
 };

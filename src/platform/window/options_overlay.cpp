@@ -42,6 +42,17 @@ bool OptionsOverlay::draw(Settings& s, float ui_scale) {
             }
             ImGui::EndCombo();
         }
+        ImGui::Checkbox("Vertical sync", &s.vsync);
+        const auto cap_label = [](int cap) {
+            return cap == 0 ? std::string("Unlimited") : std::to_string(cap) + " fps";
+        };
+        if (ImGui::BeginCombo("Frame cap", cap_label(s.frame_cap).c_str())) {
+            for (const int cap : frame_caps()) {
+                if (ImGui::Selectable(cap_label(cap).c_str(), cap == s.frame_cap))
+                    s.frame_cap = cap;
+            }
+            ImGui::EndCombo();
+        }
         ImGui::PopItemWidth();
         ImGui::Spacing();
         if (ImGui::Button("Done", ImVec2(120 * ui_scale, 0)))

@@ -5,8 +5,8 @@
 namespace kw::window {
 
 // The options panel, a Dear ImGui window in the middle of the screen: mouse sensitivity,
-// invert Y, field of view, master volume, fullscreen and resolution. Changes apply at once
-// and are saved when the panel closes.
+// invert Y, field of view, master volume, fullscreen, resolution, vsync and the frame cap. Changes
+// apply at once and are saved when the panel closes.
 class OptionsOverlay {
 public:
     void open() { open_ = true; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,20 @@
 
 namespace kw::window {
 namespace {
+
+// 0 is no cap; any other number is held to the nearest cap offered.
+int nearest_frame_cap(double wanted) {
+    if (wanted == 0.0)
+        return 0;
+    // Far from every cap the differences would round alike.
+    wanted = std::clamp(wanted, -1e6, 1e6);
+    int best = frame_caps().front();
+    for (const int cap : frame_caps()) {
+        if (cap != 0 && std::abs(cap - wanted) < std::abs(best - wanted))
+            best = cap;
+    }
+    return best;
+}
 
 // Throws nlohmann::json::exception for a value of the wrong type.
 Settings from_json(const nlohmann::json& j) {
@@ -48,6 +63,13 @@ Settings from_json(const nlohmann::json& j) {
         if (std::find(known.begin(), known.end(), wanted) != known.end())
             s.resolution = wanted;
     }
+    flag("vsync", s.vsync);
+    if (j.contains("frame_cap")) {
+        if (!j.at("frame_cap").is_number_integer())
+            throw std::invalid_argument("frame_cap is not a whole number");
+        // As a double: the biggest whole numbers JSON holds compare right only so.
+        s.frame_cap = nearest_frame_cap(j.at("frame_cap").get<double>());
+    }
     return s;
 }
 
@@ -57,6 +79,11 @@ const std::vector<glm::ivec2>& window_resolutions() {
     static const std::vector<glm::ivec2> sizes = {
         {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440}};
     return sizes;
+}
+
+const std::vector<int>& frame_caps() {
+    static const std::vector<int> caps = {30, 60, 120, 144, 0};
+    return caps;
 }
 
 std::filesystem::path default_settings_path() {
@@ -98,7 +125,9 @@ std::string save_settings(const std::filesystem::path& file, const Settings& s) 
                               {"effects_volume", s.effects_volume},
                               {"interface_volume", s.interface_volume},
                               {"fullscreen", s.fullscreen},
-                              {"resolution", {s.resolution.x, s.resolution.y}}};
+                              {"resolution", {s.resolution.x, s.resolution.y}},
+                              {"vsync", s.vsync},
+                              {"frame_cap", s.frame_cap}};
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec)

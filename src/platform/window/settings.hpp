@@ -18,12 +18,16 @@ struct Settings {
     float interface_volume = 1.0f;  // 0 .. 1, the same for clicks, confirmations and stings
     bool fullscreen = false;
     glm::ivec2 resolution{1280, 720};  // windowed size, one of window_resolutions()
+    bool vsync = true;                 // where the display honours it
+    int frame_cap = 60;                // frames per second, one of frame_caps(); 0: none
 
     bool operator==(const Settings&) const = default;
 };
 
 // The windowed sizes the options offer.
 const std::vector<glm::ivec2>& window_resolutions();
+// The frame caps the options offer, 0 (unlimited) last.
+const std::vector<int>& frame_caps();
 
 // $XDG_CONFIG_HOME/kestrelwatch/settings.json, else ~/.config/kestrelwatch/settings.json.
 std::filesystem::path default_settings_path();

@@ -51,6 +51,8 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsAndSavedSettingsReadBack) {
     s.interface_volume = 0.75f;
     s.fullscreen = true;
     s.resolution = {1920, 1080};
+    s.vsync = false;
+    s.frame_cap = 0;
     ASSERT_EQ(save_settings(file, s), "");  // creates the folder
     EXPECT_EQ(load_settings(file, note), s);
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
@@ -71,9 +73,29 @@ TEST_F(SettingsFile, ValuesOutsideTheirRangeAreHeldWithinIt) {
     EXPECT_EQ(note, "");
 }
 
+TEST_F(SettingsFile, AFrameCapIsHeldToTheNearestOneTheOptionsOffer) {
+    struct Case {
+        const char* value;
+        int cap;
+    };
+    for (const Case c : {Case{"0", 0}, Case{"30", 30}, Case{"75", 60}, Case{"100", 120},
+                         Case{"140", 144}, Case{"100000", 144}, Case{"-5", 30},
+                         Case{"-9223372036854775808", 30}, Case{"18446744073709551615", 144}}) {
+        write(std::string(R"({"frame_cap": )") + c.value + "}");
+        std::string note;
+        EXPECT_EQ(load_settings(file, note).frame_cap, c.cap) << c.value;
+        EXPECT_EQ(note, "") << c.value;
+    }
+}
+
 TEST_F(SettingsFile, ADamagedFileIsSetAsideAndTheDefaultsAreUsed) {
-    const char* damaged[] = {"{\"invert_y\": tru", "[1, 2]", "{\"invert_y\": \"yes\"}",
-                             "{\"resolution\": [1920]}", "{\"master_volume\": null}"};
+    const char* damaged[] = {"{\"invert_y\": tru",
+                             "[1, 2]",
+                             "{\"invert_y\": \"yes\"}",
+                             "{\"resolution\": [1920]}",
+                             "{\"master_volume\": null}",
+                             "{\"frame_cap\": 60.5}",
+                             "{\"vsync\": 1}"};
     for (const char* text : damaged) {
         fs::remove_all(dir);
         write(text);

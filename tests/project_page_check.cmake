@@ -1,0 +1,20 @@
+# The project's page is one address: the build's PROJECT_HOMEPAGE_URL, which the game's links,
+# the metainfo and the package take. The README names it, and no scene sets another.
+# Run with -DURL=<address> -DSOURCE_DIR=<checkout> -DMETAINFO=<built metainfo file>.
+file(READ "${SOURCE_DIR}/README.md" readme)
+string(FIND "${readme}" "<${URL}>" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "README.md does not name the project's page ${URL}")
+endif()
+file(READ "${METAINFO}" metainfo)
+string(FIND "${metainfo}" "<url type=\"homepage\">${URL}</url>" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${METAINFO} does not give ${URL} as its homepage")
+endif()
+file(GLOB scenes "${SOURCE_DIR}/assets/scenes/*.json")
+foreach(scene IN LISTS scenes)
+  file(READ "${scene}" text)
+  if(text MATCHES "\"(storeUrl|developerUrl|privacyUrl)\"")
+    message(FATAL_ERROR "${scene} sets ${CMAKE_MATCH_1}: the menu's links follow the project's page")
+  endif()
+endforeach()
