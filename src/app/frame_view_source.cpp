@@ -2,8 +2,10 @@
 
 #include "mission/game_manager.hpp"
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/render/camera.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/ironsights.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/framework/soldier_registry.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 
@@ -52,10 +54,13 @@ window::FrameView frame_view_of(const engine::Engine& engine) {
         return view;
     view.fade = player->fade_alpha;
     view.playing = !player->dead && engine.time().time_scale > 0.0f && !mission_panel_up(engine);
+    const engine::Camera* camera = engine::view_camera(engine);
+    view.cutaway =
+        camera != nullptr && &camera->game_object() != framework::player_rig(engine).camera();
     const auto* sights = engine.find_object_of_type<framework::Ironsights>();
     const framework::WeaponBehavior* gun = sights != nullptr ? sights->gun.get() : nullptr;
-    if (gun != nullptr && gun->have_weapon && gun->game_object().active_in_hierarchy() &&
-        gun->melee_swing_delay == 0.0f) {
+    if (!view.cutaway && gun != nullptr && gun->have_weapon &&
+        gun->game_object().active_in_hierarchy() && gun->melee_swing_delay == 0.0f) {
         const engine::GameObject* moved = sights->gun_transform.get();
         if (moved == nullptr)
             moved = &gun->game_object();

@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "app/frame_view_source.hpp"
 #include "app/game_setup.hpp"
 #include "kill_one_soldier.hpp"
 #include "mission/kill_target.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/navigation/navigation_system.hpp"
+#include "platform/engine/render/camera.hpp"
 #include "platform/engine/render/render_system.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/button.hpp"
@@ -166,6 +168,53 @@ TEST_F(Mission1Scene, TheHudCountsKillsAgainstTheTargetAndStartsAgainOnRestart) 
     ASSERT_TRUE(engine::press_button(*game, "Canvas/PausePanel/Restart"));
     run(0.2);
     EXPECT_EQ(object(kills).get_component<engine::Text>()->text, "Kills 0 / 7");
+}
+
+// A mission soldier's bar follows its hit points; the last required kill turns the view over to
+// the kill camera at that soldier's marker, in slow motion, with none of the player's gun,
+// scope or crosshair; the slow motion eases off and the completion panel follows.
+TEST_F(Mission1Scene, TheLastKillShowsTheKillCameraAtThatSoldierInSlowMotion) {
+    engine::LogCapture log;
+    start_level(1);
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/IntsPanel/Close"));
+    run(0.5);
+    EXPECT_FALSE(frame_view_of(*game).cutaway);
+    EXPECT_TRUE(frame_view_of(*game).weapon.visible);
+
+    engine::GameObject& soldier = object("Missions/Mission1/Soldiers/Soldier1");
+    auto* damage = soldier.get_component<framework::CharacterDamage>();
+    const auto* bar =
+        object("Missions/Mission1/Soldiers/Soldier1/HealthBar").get_component<engine::Slider>();
+    const float full = damage->hit_points;
+    EXPECT_FLOAT_EQ(bar->max_value, full);
+    damage->apply_damage(full / 4.0f, {0, 0, 1}, {}, nullptr, true);
+    run(0.1);
+    EXPECT_FLOAT_EQ(bar->value, full * 0.75f);
+
+    for (int i = 1; i < KillTarget(1); ++i)
+        kill_one_soldier(*game);
+    run(0.1);
+    EXPECT_FALSE(object("KillCamera").active_self()) << "only the last kill shows it";
+    const glm::vec3 marker = soldier.transform().child(1)->position();
+    damage->apply_damage(1000.0f, {0, 0, 1}, {}, nullptr, true);
+    game->frame(kStep);
+
+    engine::GameObject& camera = object("KillCamera");
+    EXPECT_TRUE(camera.active_self());
+    EXPECT_EQ(&engine::view_camera(*game)->game_object(), &camera);
+    EXPECT_LT(glm::distance(camera.transform().position(), marker), 0.01f);
+    EXPECT_LT(game->time().time_scale, 0.01f);
+    const window::FrameView view = frame_view_of(*game);
+    EXPECT_TRUE(view.cutaway);
+    EXPECT_FALSE(view.weapon.visible);
+    EXPECT_FALSE(view.scope);
+
+    // Some 2 s of real time to ease back, then the panel 3 s of game time after the kill.
+    run(6.0);
+    EXPECT_EQ(game->time().time_scale, 0.0f);
+    EXPECT_TRUE(object("Canvas/CompletePanel").active_self());
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("has no kill camera"), std::string::npos) << line;
 }
 
 // Everything a city stands with on the soldiers' sight layer, so a building hides a player

@@ -18,7 +18,9 @@ struct ViewWeapon {
 struct FrameView {
     bool playing = false;  // the player is in control: mouse captured, crosshair shown
     bool scope = false;    // the sniper scope covers the screen
-    float fade = 0.0f;     // 0 clear .. 1 black
+    // Another camera (the kill camera) shows the scene: no gun, scope or crosshair of the player.
+    bool cutaway = false;
+    float fade = 0.0f;  // 0 clear .. 1 black
     bool muzzle_flash = false;
     ViewWeapon weapon;
     int soldiers = 0;  // for the developer overlay

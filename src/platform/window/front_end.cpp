@@ -171,7 +171,7 @@ void FrontEnd::draw_ui_layers(engine::Engine& engine, const FrameView& view, glm
         const auto alpha = static_cast<int>(std::clamp(view.fade, 0.0f, 1.0f) * 255.0f);
         list.AddRectFilled(ImVec2(0, 0), ImVec2(size.x, size.y), IM_COL32(0, 0, 0, alpha));
     }
-    draw_ui(list, window_->fonts(), engine, size, pointer_, !view.scope);
+    draw_ui(list, window_->fonts(), engine, size, pointer_, !view.scope && !view.cutaway);
     if (overlay_ != nullptr)
         overlay_->draw(*ImGui::GetForegroundDrawList(), window_->fonts(), size,
                        engine.input().pointer());

@@ -205,8 +205,8 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera, cons
     });
     for (auto& entry : blended)
         b.transparent.push_back(entry.shape);
-    if (view.scope) {
-        // The scope's eyepiece is all the player sees of the gun.
+    if (view.scope || view.cutaway) {
+        // The scope's eyepiece is all the player sees of the gun; another camera sees none.
         for (auto& list : b.first_person)
             list.clear();
         return;
