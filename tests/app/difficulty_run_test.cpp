@@ -76,7 +76,8 @@ TEST_F(DifficultyRun, AStoredIntegerIsHeldToTheRangeAndSaysSo) {
     const std::string out = idle_wave("Close", 1, save);
     EXPECT_THAT(out, ::testing::HasSubstr("GameManager: the stored difficulty is not a number "
                                           "from 0.25 (easy) to 0.45 (hard); playing 0.45"));
-    EXPECT_EQ(survived(out), survived(idle_wave("Hard", 1, fresh_save("hard"))));
+    // Its own file: the test beside this one runs in parallel on "hard".
+    EXPECT_EQ(survived(out), survived(idle_wave("Hard", 1, fresh_save("integer-hard"))));
 }
 
 }  // namespace
