@@ -142,6 +142,12 @@ void start_kill_camera(framework::CharacterDamage& damage) {
         engine::log("kill camera: " + damage.game_object().path() +
                     " has no kill camera or no marker child 1");
     }
+    // The mission is won: the soldiers still firing while the kill camera shows, and the player
+    // cannot answer, do no more harm, so no late death turns the win into a failure.
+    if (engine::GameObject* body = framework::player_rig(engine).body()) {
+        if (auto* player = body->get_component<framework::FPSPlayer>())
+            player->damage_scale = 0.0f;
+    }
     flags.LC = true;
 }
 

@@ -12,7 +12,8 @@ namespace kw::mission {
 // - soldier death: tag "Finish" and killed (a body hit pending) before the framework's death
 //   handling; after it the wave counters (levelnum past the last mission), deathcount − 1, the
 //   alarm that raises every living soldier's ranges to 2000, and at exactly 0 the slow motion, the
-//   kill camera at the soldier's child 1 and LC;
+//   kill camera at the soldier's child 1, no more damage to the player (the mission is won) and
+//   LC;
 // - player per frame, collision ("MedicBox" pick-ups) and death (PD), with the fields of
 //   PlayerCombat.
 //

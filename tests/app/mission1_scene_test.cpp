@@ -172,7 +172,8 @@ TEST_F(Mission1Scene, TheHudCountsKillsAgainstTheTargetAndStartsAgainOnRestart) 
 
 // A mission soldier's bar follows its hit points; the last required kill turns the view over to
 // the kill camera at that soldier's marker, in slow motion, with none of the player's gun,
-// scope or crosshair; the slow motion eases off and the completion panel follows.
+// scope or crosshair, and no shot hurts the player any more; the slow motion eases off and the
+// completion panel follows.
 TEST_F(Mission1Scene, TheLastKillShowsTheKillCameraAtThatSoldierInSlowMotion) {
     engine::LogCapture log;
     start_level(1);
@@ -208,11 +209,18 @@ TEST_F(Mission1Scene, TheLastKillShowsTheKillCameraAtThatSoldierInSlowMotion) {
     EXPECT_TRUE(view.cutaway);
     EXPECT_FALSE(view.weapon.visible);
     EXPECT_FALSE(view.scope);
+    // The survivors still fire at a player who cannot answer: the win stands.
+    auto* body = game->find("FPS Player")->get_component<framework::FPSPlayer>();
+    const float health = body->hit_points;
+    body->apply_damage(1000.0f);
+    EXPECT_FALSE(body->dead);
+    EXPECT_EQ(body->hit_points, health);
 
     // Some 2 s of real time to ease back, then the panel 3 s of game time after the kill.
     run(6.0);
     EXPECT_EQ(game->time().time_scale, 0.0f);
     EXPECT_TRUE(object("Canvas/CompletePanel").active_self());
+    EXPECT_FALSE(object("Canvas/FailPanel").active_self());
     for (const std::string& line : log.lines())
         EXPECT_EQ(line.find("has no kill camera"), std::string::npos) << line;
 }

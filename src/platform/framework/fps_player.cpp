@@ -23,10 +23,11 @@ constexpr float kBulletTimeSnap = 0.05f;
 void FPSPlayer::apply_damage(float damage) {
     if (dead)
         return;
-    hit_points -= damage * damage_scale;
+    const float taken = damage * damage_scale;
+    hit_points -= taken;
     if (hit_points < 1.0f)
         die();
-    else if (damage > 0.0f)
+    else if (taken > 0.0f)
         play(pain_sound);
 }
 

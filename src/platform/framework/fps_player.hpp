@@ -41,7 +41,7 @@ public:
     std::string pain_sound;
 
     // Lowers hit points by `damage` × damage_scale; nothing once dead. Below 1 the death routine
-    // starts.
+    // starts; otherwise damage taken plays the pain sound.
     void apply_damage(float damage);
 
     // Registers the scene type "FPSPlayer": its fields by their scene names.
