@@ -39,6 +39,11 @@ if [ "${KESTREL_INSTALL_PACKAGE:-0}" != 1 ] || [ "$(id -u)" -ne 0 ]; then
   echo "Not installing the package: that needs root and KESTREL_INSTALL_PACKAGE=1 (scripts/test.sh sets it)"
   exit 0
 fi
+# A kestrelwatch the machine already has is someone's: it is neither replaced nor removed.
+if dpkg-query -W -f='${Status}' kestrelwatch 2>/dev/null | grep -q "install ok installed"; then
+  echo "Not installing the package: this machine already has kestrelwatch installed"
+  exit 0
+fi
 apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q)
 "${apt[@]}" install "$(realpath "$deb")" >"$scratch/apt.log" 2>&1 ||
   { cat "$scratch/apt.log"; exit 1; }
