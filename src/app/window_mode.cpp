@@ -87,6 +87,10 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
             engine = make_engine(options.seed, save_file(options), options.games_service,
                                  options.ads, options.rewards_date);
             engine->system<engine::RenderSystem>()->set_renderer_attached(true);
+            if (options.debug_draw) {
+                engine->system<engine::RenderSystem>()->set_debug_draw(true);
+                front.toggle_debug_drawing();
+            }
             // A scripted run without clicks must not wait for a click on an ad's close control; one
             // with clicks plays the viewer too.
             if ((!options.frames && !options.seconds) || !options.clicks.empty())
