@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "menu/armoury_catalogue.hpp"
 #include "menu_scene.hpp"
@@ -161,6 +169,7 @@ TEST_F(Armoury, TheSceneOffersEquipOnlyForOwnedWeaponsAndPurchaseOnlyForLockedOn
             // The equipped one shows its mark in place of the control.
             EXPECT_EQ(selectable(owned_row + "Equip") || shown(owned_row + "Equipped"), owned)
                 << w.name;
+            EXPECT_EQ(object(owned_row + "Owned").active_in_hierarchy(), owned) << w.name;
             if (!w.unlock_key.empty()) {
                 EXPECT_EQ(selectable(list_of(w) + "/Locked/BuyCash"), !owned) << w.name;
                 EXPECT_EQ(selectable(list_of(w) + "/Locked/BuyGold"), !owned) << w.name;
@@ -320,6 +329,77 @@ TEST_F(Armoury, AFreeGoldVideoWatchedToItsEndPaysOneGold) {
     run(40.0);
     EXPECT_EQ(store().get_int(keys::kTotalGold), 5);
     EXPECT_EQ(store().get_int(keys::kTotalScore), 10);
+}
+
+// The armoury's bars tell the truth about the guns the player will hold: each row's numbers are
+// its rig weapon's per-shot damage, shots a second and strongest zoom (against a 60 degree
+// view), and the bars rank the weapons as the numbers do, the best of each full.
+TEST_F(Armoury, EachWeaponsBarsShowItsRigWeaponsDamageFireRateAndZoom) {
+    std::ifstream file(game->prefabs().folder() / "PlayerRig.json");
+    const nlohmann::json rig = nlohmann::json::parse(file);
+    std::map<std::string, nlohmann::json> guns;
+    const std::function<void(const nlohmann::json&, const std::string&)> walk =
+        [&](const nlohmann::json& j, const std::string& name) {
+            if (j.is_object()) {
+                const std::string here = j.contains("name") ? j["name"].get<std::string>() : name;
+                for (const auto& c : j.value("components", nlohmann::json::array()))
+                    if (c.value("type", "") == "WeaponBehavior")
+                        guns[here] = c;
+                for (const auto& item : j.items())
+                    walk(item.value(), here);
+            } else if (j.is_array()) {
+                for (const auto& item : j)
+                    walk(item, name);
+            }
+        };
+    walk(rig, "");
+    struct Stat {
+        const char* bar;
+        std::function<double(const nlohmann::json&)> value;
+        std::function<std::string(double)> text;
+    };
+    const auto number = [](double v) {
+        std::ostringstream s;
+        s << std::round(v * 100.0) / 100.0;
+        return s.str();
+    };
+    const Stat stats[] = {
+        {"Damage",
+         [](const nlohmann::json& g) {
+             return g["damage"].get<double>() * g.value("bullets_per_shot", 1);
+         },
+         [&](double v) { return number(v); }},
+        {"FireRate", [](const nlohmann::json& g) { return 1.0 / g["fire_rate"].get<double>(); },
+         [&](double v) { return number(v) + "/s"; }},
+        {"Zoom",
+         [](const nlohmann::json& g) {
+             return 60.0 / g.value("min_zoom_fov", g["zoom_fov"].get<double>());
+         },
+         [&](double v) { return number(v) + "x"; }},
+    };
+    for (const Stat& stat : stats) {
+        SCOPED_TRACE(stat.bar);
+        std::vector<std::pair<double, float>> rows;
+        for (const ArmouryWeapon& w : armoury_catalogue()) {
+            const std::string name(w.name);
+            ASSERT_TRUE(guns.contains(name)) << name;
+            const double value = stat.value(guns[name]);
+            const std::string row = list_of(w) + "/Stats/";
+            EXPECT_EQ(text(row + stat.bar + "Value"), stat.text(value)) << name;
+            rows.emplace_back(value,
+                              object(row + stat.bar).get_component<engine::Image>()->fill_amount);
+        }
+        std::sort(rows.begin(), rows.end());
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            EXPECT_LE(rows[i - 1].second, rows[i].second + 1e-3f);
+        EXPECT_NEAR(rows.back().second, 1.0f, 1e-3f);
+        EXPECT_GT(rows.front().second, 0.0f);  // a weak stat still shows a sliver
+    }
+    for (const ArmouryWeapon& w : armoury_catalogue()) {
+        const std::string& sprite =
+            object(list_of(w) + "/Picture").get_component<engine::Image>()->sprite;
+        EXPECT_EQ(sprite.rfind("gun_", 0), 0u) << w.name;
+    }
 }
 
 }  // namespace

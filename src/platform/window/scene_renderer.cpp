@@ -211,7 +211,7 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera, cons
             list.clear();
         return;
     }
-    weapon_boxes(view.weapon, b.first_person[static_cast<std::size_t>(MeshKind::Box)]);
+    weapon_shapes(view.weapon, b.first_person);
 }
 
 void SceneRenderer::draw_batches(std::array<std::vector<ShapeInstance>, kMeshKinds>& batches,

@@ -66,6 +66,37 @@ void add_plane(std::vector<ShapeVertex>& v, std::vector<unsigned>& idx) {
     idx.insert(idx.end(), {0, 1, 2, 0, 2, 3});
 }
 
+void add_cylinder(std::vector<ShapeVertex>& v, std::vector<unsigned>& idx) {
+    constexpr int kSegments = 16;
+    const auto side = static_cast<unsigned>(v.size());
+    for (int s = 0; s <= kSegments; ++s) {
+        const float theta = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
+        const glm::vec3 n(std::cos(theta), std::sin(theta), 0.0f);
+        v.push_back({glm::vec4(n * 0.5f + glm::vec3(0, 0, -0.5f), 0.0f), n});
+        v.push_back({glm::vec4(n * 0.5f + glm::vec3(0, 0, 0.5f), 0.0f), n});
+    }
+    for (unsigned s = 0; s < kSegments; ++s) {
+        const unsigned a = side + 2 * s;
+        idx.insert(idx.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+    for (const float z : {-0.5f, 0.5f}) {
+        const glm::vec3 n(0, 0, z * 2.0f);
+        const auto centre = static_cast<unsigned>(v.size());
+        v.push_back({glm::vec4(0, 0, z, 0), n});
+        for (int s = 0; s <= kSegments; ++s) {
+            const float theta =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
+            v.push_back({glm::vec4(0.5f * std::cos(theta), 0.5f * std::sin(theta), z, 0), n});
+        }
+        for (unsigned s = 1; s <= kSegments; ++s) {
+            if (z > 0)
+                idx.insert(idx.end(), {centre, centre + s, centre + s + 1});
+            else
+                idx.insert(idx.end(), {centre, centre + s + 1, centre + s});
+        }
+    }
+}
+
 }  // namespace
 
 void build_shape(MeshKind kind, std::vector<ShapeVertex>& vertices,
@@ -84,6 +115,9 @@ void build_shape(MeshKind kind, std::vector<ShapeVertex>& vertices,
             break;
         case MeshKind::Plane:
             add_plane(vertices, indices);
+            break;
+        case MeshKind::Cylinder:
+            add_cylinder(vertices, indices);
             break;
     }
 }

@@ -27,9 +27,10 @@ struct ShapeInstance {
 };
 
 // The unit shapes the renderer instances: a box of side 1, a sphere of diameter 1, a capsule
-// of radius 1 (stretched by the instance), and a plane of side 1 in XZ facing +Y.
-enum class MeshKind { Box, Sphere, Capsule, Plane };
-inline constexpr std::size_t kMeshKinds = 4;
+// of radius 1 (stretched by the instance), a plane of side 1 in XZ facing +Y, and a capped
+// cylinder of diameter 1 and length 1 along Z (gun barrels and scopes).
+enum class MeshKind { Box, Sphere, Capsule, Plane, Cylinder };
+inline constexpr std::size_t kMeshKinds = 5;
 
 // A vertex array holding one unit shape and an instance buffer; draw() uploads instances and
 // issues one instanced draw call.

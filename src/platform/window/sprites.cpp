@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/window/imgui_convert.hpp"
+#include "platform/window/weapon_picture.hpp"
 
 namespace kw::window {
 
@@ -13,6 +14,10 @@ void draw_sprite(ImDrawList& list, std::string_view sprite, glm::vec2 min, glm::
     const glm::vec2 c = (min + max) * 0.5f;
     const float r = std::min(size.x, size.y) * 0.5f;
     const float line = std::max(1.5f, r * 0.12f);
+    if (const auto look = weapon_picture_look(sprite)) {
+        draw_weapon_picture(list, *look, min, max, color.a);
+        return;
+    }
     if (sprite == "crosshair") {
         const ImU32 shadow = rgba({0, 0, 0, color.a * 0.6f});
         const ImU32 ink = rgba(color);
@@ -56,7 +61,7 @@ void draw_sprite(ImDrawList& list, std::string_view sprite, glm::vec2 min, glm::
     }
     const float rounding = sprite.empty() ? 0.0f : std::min(r * 0.3f, 10.0f);
     const float f = std::clamp(fill, 0.0f, 1.0f);
-    if (sprite == "health") {
+    if (sprite == "health" || sprite == "meter") {
         list.AddRectFilled(v(min), v(max), rgba({0, 0, 0, 0.5f * color.a}), rounding);
         list.AddRectFilled(v(min), v({min.x + size.x * f, max.y}), rgba(color), rounding);
         list.AddRect(v(min), v(max), rgba({1, 1, 1, 0.6f * color.a}), rounding, 0, 1.5f);

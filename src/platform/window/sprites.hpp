@@ -9,7 +9,8 @@ namespace kw::window {
 
 // Draws the picture named `sprite` into the rectangle, tinted by `color`, showing `fill`
 // (0..1) of it from the left. Known names are drawn as shapes ("crosshair", "joystick",
-// "health", "medic", "scope"); any other name is a rounded plate.
+// "health" and "meter" (a bar filled over a dark track), "medic", "scope", and the guns' side views
+// "gun_rifle" and so on, see weapon_picture.hpp); any other name is a rounded plate.
 void draw_sprite(ImDrawList& list, std::string_view sprite, glm::vec2 min, glm::vec2 max,
                  glm::vec4 color, float fill);
 

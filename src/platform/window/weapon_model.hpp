@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/window/frame_view.hpp"
@@ -7,8 +8,10 @@
 
 namespace kw::window {
 
-// The boxes of the gun in the player's hands, in world space, for `weapon`'s look and pose.
-// The muzzle sits 0.6 m ahead of the weapon object, where the muzzle flashes are.
-void weapon_boxes(const ViewWeapon& weapon, std::vector<ShapeInstance>& out);
+// The shapes of the gun in the player's hands, in world space, for `weapon`'s look and pose,
+// added to the batch of each unit mesh. The muzzle sits kMuzzleZ ahead of the weapon object,
+// where the muzzle flashes are.
+void weapon_shapes(const ViewWeapon& weapon,
+                   std::array<std::vector<ShapeInstance>, kMeshKinds>& out);
 
 }  // namespace kw::window
