@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "mission/kill_target.hpp"
 #include "platform/engine/ui/ui_layout.hpp"
 #include "platform/window/front_end.hpp"
+#include "platform/window/settings.hpp"
 #include "state/flags.hpp"
 #include "window_fixture.hpp"
 
@@ -182,6 +185,54 @@ TEST_F(Window, AClickOnTheBriefingsCloseButtonClosesIt) {
     step();
     step();
     EXPECT_FALSE(briefing.active_in_hierarchy());
+}
+
+// The options once put the window back to the saved size every frame they were open, and F11
+// flipped the window without the setting, which the options then flipped back.
+TEST_F(Window, TheOptionsKeepTheWindowsRealSizeAndF11TogglesTheSavedFullscreen) {
+    std::unique_ptr<window::FrontEnd> front;
+    try {
+        window::FrontEndConfig config;
+        config.settings_file = dir / "settings.json";
+        config.paced = false;
+        front = std::make_unique<window::FrontEnd>(config);
+    } catch (const window::WindowUnavailable& e) {
+        GTEST_SKIP() << "no OpenGL 3.3 context here (" << e.what() << ")";
+    }
+    auto engine = make_engine(1, save);
+    auto step = [&] {
+        front->poll(*engine, {});
+        engine->frame(1.0f / 60.0f);
+        front->present(*engine, {}, 1.0f / 60.0f);
+    };
+    step();
+    // What a drag on the window's border does.
+    front->window().set_windowed_size({1000, 700});
+    for (int i = 0; i < 3; ++i)
+        step();
+    front->open_options();
+    for (int i = 0; i < 3; ++i)
+        step();
+    EXPECT_EQ(front->window().windowed_size(), glm::ivec2(1000, 700));
+    EXPECT_EQ(front->settings().resolution, glm::ivec2(1000, 700));
+
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.scancode = SDL_SCANCODE_F11;
+    SDL_PushEvent(&f11);
+    for (int i = 0; i < 3; ++i)
+        step();
+    EXPECT_TRUE(front->settings().fullscreen);
+    EXPECT_TRUE(front->window().fullscreen());
+    std::string note;
+    EXPECT_TRUE(window::load_settings(dir / "settings.json", note).fullscreen);
+
+    SDL_PushEvent(&f11);
+    for (int i = 0; i < 3; ++i)
+        step();
+    EXPECT_FALSE(front->settings().fullscreen);
+    EXPECT_FALSE(front->window().fullscreen());
+    EXPECT_EQ(front->settings().resolution, glm::ivec2(1000, 700));
 }
 
 }  // namespace

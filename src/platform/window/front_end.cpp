@@ -44,6 +44,7 @@ FrontEnd::FrontEnd(FrontEndConfig config) : config_(std::move(config)) {
     window_ = std::make_unique<GameWindow>(window_config(config_, settings_));
     scene_ = std::make_unique<SceneRenderer>();
     window_->set_mouse_look(kLookUnitsPerPixel * settings_.mouse_sensitivity, settings_.invert_y);
+    applied_ = settings_;
 }
 
 FrontEnd::~FrontEnd() {
@@ -55,11 +56,18 @@ void FrontEnd::apply_settings() {
     window_->set_mouse_look(kLookUnitsPerPixel * settings_.mouse_sensitivity, settings_.invert_y);
     if (config_.paced)
         window_->set_vsync(settings_.vsync);
-    if (config_.size)
-        return;
-    if (window_->fullscreen() != settings_.fullscreen)
-        window_->set_fullscreen(settings_.fullscreen);
-    window_->set_windowed_size(settings_.resolution);
+    if (!config_.size) {
+        if (settings_.resolution != applied_.resolution)
+            window_->set_windowed_size(settings_.resolution);
+        if (settings_.fullscreen != applied_.fullscreen)
+            window_->set_fullscreen(settings_.fullscreen);
+    }
+    applied_ = settings_;
+}
+
+void FrontEnd::save() {
+    if (const std::string error = save_settings(config_.settings_file, settings_); !error.empty())
+        engine::log("Settings: " + error);
 }
 
 WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
@@ -75,6 +83,18 @@ WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
     overlay_modal_ = modal;
     window_->set_mouse_captured(view.playing && !options_.is_open() && !modal);
     WindowEvents events = window_->poll(engine.input(), !modal);
+    if (events.toggle_fullscreen && !config_.size) {
+        settings_.fullscreen = !settings_.fullscreen;
+        apply_settings();
+        save();
+    }
+    if (events.resized && !config_.size && !window_->fullscreen()) {
+        // The options show, and the next start opens at, the size the player left it at.
+        settings_.resolution = window_->windowed_size();
+        applied_.resolution = settings_.resolution;
+        if (!options_.is_open())
+            save();
+    }
     if (events.developer_overlay)
         developer_.toggle();
     if (events.debug_drawing) {
@@ -87,10 +107,7 @@ WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
     if (events.escape && options_.is_open()) {
         options_.close();
         events.escape = false;  // Escape closes the options first
-        if (const std::string error = save_settings(config_.settings_file, settings_);
-            !error.empty()) {
-            engine::log("Settings: " + error);
-        }
+        save();
     }
     if (modal)
         events.escape = false;
@@ -214,12 +231,8 @@ std::string FrontEnd::present_frame(engine::Engine& engine, const FrameView& vie
     window_->begin_ui();
     draw_ui_layers(engine, view, glm::vec2(size));
     const float ui_scale = std::max(1.0f, engine::canvas_scale(glm::vec2(size)));
-    if (options_.draw(settings_, ui_scale)) {
-        if (const std::string error = save_settings(config_.settings_file, settings_);
-            !error.empty()) {
-            engine::log("Settings: " + error);
-        }
-    }
+    if (options_.draw(settings_, ui_scale))
+        save();
     if (options_.is_open())
         apply_settings();
     developer_.draw(stats_, ui_draw_calls_, view, debug_drawing_);

@@ -80,7 +80,10 @@ public:
     int last_ui_draw_calls() const { return ui_draw_calls_; }
 
 private:
+    // Hands the window what changed since the last call: resizing or re-entering fullscreen
+    // every frame would undo what the player did to the window meanwhile.
     void apply_settings();
+    void save();
     void draw_ui_layers(engine::Engine& engine, const FrameView& view, glm::vec2 size);
     std::string present_frame(engine::Engine& engine, const FrameView& view, float real_dt,
                               const engine::CaptureRequest* screenshot);
@@ -90,6 +93,7 @@ private:
 
     FrontEndConfig config_;
     Settings settings_;
+    Settings applied_;  // what the window was last given
     std::unique_ptr<GameWindow> window_;
     std::unique_ptr<SceneRenderer> scene_;
     FramePacer pacer_;

@@ -82,6 +82,7 @@ GameWindow::GameWindow(const WindowConfig& config) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (config.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    windowed_size_ = config.size;
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                config.size.x, config.size.y, flags);
     if (window_ == nullptr) {
@@ -146,12 +147,28 @@ bool GameWindow::fullscreen() const {
 }
 
 void GameWindow::set_fullscreen(bool on) {
+    if (on == fullscreen())
+        return;
+    if (on)
+        windowed_size_ = windowed_size();
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on)
+        SDL_SetWindowSize(window_, windowed_size_.x, windowed_size_.y);
 }
 
 void GameWindow::set_windowed_size(glm::ivec2 size) {
+    windowed_size_ = size;
     if (!fullscreen())
         SDL_SetWindowSize(window_, size.x, size.y);
+}
+
+glm::ivec2 GameWindow::windowed_size() const {
+    if (fullscreen())
+        return windowed_size_;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
 }
 
 void GameWindow::set_vsync(bool on) {
@@ -183,7 +200,7 @@ void GameWindow::handle_key(const SDL_Event& event, engine::Input* input, Window
     if (down && event.key.repeat == 0) {
         const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         if (code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN)) {
-            set_fullscreen(!fullscreen());
+            out.toggle_fullscreen = true;
             return;
         }
         if (code == SDL_SCANCODE_ESCAPE)
@@ -220,6 +237,8 @@ WindowEvents GameWindow::poll(engine::Input& input, bool to_game) {
                     out.focus_lost = true;
                     input.release_all();
                 }
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    out.resized = true;
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:

@@ -41,14 +41,16 @@ struct WindowEvents {
     bool escape = false;
     bool developer_overlay = false;  // F3
     bool debug_drawing = false;      // F4
+    bool toggle_fullscreen = false;  // F11 or Alt+Enter: the owner flips its saved setting
+    bool resized = false;            // the window's size changed (the player dragged it)
     // Left-button presses and releases at window pixels while the pointer is free.
     std::vector<glm::vec2> presses;
     std::vector<glm::vec2> releases;
 };
 
 // The game's SDL2 window with an OpenGL 3.3 core context and a Dear ImGui context on it (SDL2
-// and OpenGL 3 backends, the UI fonts). Resizable; F11 and Alt+Enter toggle fullscreen
-// (desktop resolution). One per process.
+// and OpenGL 3 backends, the UI fonts). Resizable; F11 and Alt+Enter ask for fullscreen
+// (desktop resolution) to be toggled. One per process.
 class GameWindow {
 public:
     // Throws WindowUnavailable.
@@ -63,6 +65,8 @@ public:
     void set_fullscreen(bool on);
     // Windowed size in pixels (kept for when fullscreen ends).
     void set_windowed_size(glm::ivec2 size);
+    // The window's size in screen coordinates; while fullscreen, the size it returns to.
+    glm::ivec2 windowed_size() const;
     // Swaps wait for the display's refresh (adaptive where the driver offers it), or not.
     void set_vsync(bool on);
     // Relative mouse: hidden pointer, motion feeds the look axes.
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<UiFonts> fonts_;
     bool captured_ = false;
     bool vsync_ = false;
+    glm::ivec2 windowed_size_{1280, 720};
     float look_units_ = 0.1f;
     bool invert_y_ = false;
 };

@@ -59,9 +59,10 @@ Settings from_json(const nlohmann::json& j) {
             throw std::invalid_argument("resolution is not [width, height]");
         }
         const glm::ivec2 wanted{r[0].get<int>(), r[1].get<int>()};
-        const auto& known = window_resolutions();
-        if (std::find(known.begin(), known.end(), wanted) != known.end())
+        if (glm::all(glm::greaterThanEqual(wanted, kMinWindowSize)) &&
+            glm::all(glm::lessThanEqual(wanted, kMaxWindowSize))) {
             s.resolution = wanted;
+        }
     }
     flag("vsync", s.vsync);
     if (j.contains("frame_cap")) {

@@ -17,12 +17,16 @@ struct Settings {
     float effects_volume = 1.0f;    // 0 .. 1, on top of the master volume: the world's sounds
     float interface_volume = 1.0f;  // 0 .. 1, the same for clicks, confirmations and stings
     bool fullscreen = false;
-    glm::ivec2 resolution{1280, 720};  // windowed size, one of window_resolutions()
+    glm::ivec2 resolution{1280, 720};  // windowed size, kMinWindowSize .. kMaxWindowSize
     bool vsync = true;                 // where the display honours it
     int frame_cap = 60;                // frames per second, one of frame_caps(); 0: none
 
     bool operator==(const Settings&) const = default;
 };
+
+// The window may be dragged to any size between these; a saved size outside them is ignored.
+inline constexpr glm::ivec2 kMinWindowSize{640, 360};
+inline constexpr glm::ivec2 kMaxWindowSize{7680, 4320};
 
 // The windowed sizes the options offer.
 const std::vector<glm::ivec2>& window_resolutions();

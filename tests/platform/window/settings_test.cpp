@@ -69,8 +69,14 @@ TEST_F(SettingsFile, ValuesOutsideTheirRangeAreHeldWithinIt) {
     EXPECT_EQ(s.master_volume, 0.0f);
     EXPECT_EQ(s.effects_volume, 1.0f);
     EXPECT_EQ(s.interface_volume, 0.0f);
-    EXPECT_EQ(s.resolution, glm::ivec2(1280, 720));  // not a size the options offer
+    EXPECT_EQ(s.resolution, glm::ivec2(1280, 720));  // smaller than a window may be
     EXPECT_EQ(note, "");
+}
+
+TEST_F(SettingsFile, AWindowSizeThePlayerDraggedToIsKept) {
+    write(R"({"resolution": [1003, 641]})");
+    std::string note;
+    EXPECT_EQ(load_settings(file, note).resolution, glm::ivec2(1003, 641));
 }
 
 TEST_F(SettingsFile, AFrameCapIsHeldToTheNearestOneTheOptionsOffer) {
