@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the README's screenshots into docs/ from scripted window runs under a virtual display
 # (Xvfb with Mesa's software OpenGL): the menu (when the build has one), a mission after its
-# briefing, each city, the wave arena and the sniper scope. Builds first; the runs use a throw-away save and settings.
+# briefing, each city, the wave arena, the sniper scope and the options. Builds first; the runs
+# use a throw-away save and settings.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KESTREL_BUILD_DIR:-$root/build}"
@@ -16,6 +17,9 @@ shoot() {
 # The briefing's Start button is 50 reference pixels below the centre: (640, 410) at 720p.
 if [ -f "$root/assets/scenes/UIScene.json" ]; then
   shoot --scene UIScene --frames 30 --size 1280x720 --screenshot "$root/docs/screenshot-menu.png"
+  # The menu's Options button is 118 reference pixels below the centre: (640, 478) at 720p.
+  shoot --scene UIScene --frames 40 --size 1280x720 --click 640,478@0.2 \
+    --screenshot "$root/docs/screenshot-options.png"
 fi
 shoot --level 1 --frames 150 --size 1280x720 --click 640,410@0.3 \
   --screenshot "$root/docs/screenshot-mission.png"

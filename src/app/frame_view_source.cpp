@@ -57,6 +57,7 @@ window::FrameView frame_view_of(const engine::Engine& engine) {
     const engine::Camera* camera = engine::view_camera(engine);
     view.cutaway =
         camera != nullptr && &camera->game_object() != framework::player_rig(engine).camera();
+    view.zoomed = player->zoomed && !view.cutaway;
     const auto* sights = engine.find_object_of_type<framework::Ironsights>();
     const framework::WeaponBehavior* gun = sights != nullptr ? sights->gun.get() : nullptr;
     if (!view.cutaway && gun != nullptr && gun->have_weapon &&

@@ -235,5 +235,44 @@ TEST_F(Window, TheOptionsKeepTheWindowsRealSizeAndF11TogglesTheSavedFullscreen) 
     EXPECT_EQ(front->settings().resolution, glm::ivec2(1000, 700));
 }
 
+TEST_F(Window, TheMouseLooksAtTheSensitivityOfTheViewAndInvertYFlipsIt) {
+    {
+        std::ofstream(dir / "settings.json")
+            << R"({"mouse_sensitivity": 2, "zoomed_sensitivity": 0.5, "invert_y": true})";
+    }
+    std::unique_ptr<window::FrontEnd> front;
+    try {
+        window::FrontEndConfig config;
+        config.settings_file = dir / "settings.json";
+        config.size = glm::ivec2(1280, 720);
+        config.paced = false;
+        front = std::make_unique<window::FrontEnd>(config);
+    } catch (const window::WindowUnavailable& e) {
+        GTEST_SKIP() << "no OpenGL 3.3 context here (" << e.what() << ")";
+    }
+    auto engine = make_engine(1, save);
+    struct Case {
+        bool zoomed;
+        glm::vec2 look;  // per 10 pixels right and 10 down
+    };
+    for (const Case c : {Case{false, {2.0f, 2.0f}}, Case{true, {0.5f, 0.5f}}}) {
+        window::FrameView view;
+        view.playing = true;
+        view.zoomed = c.zoomed;
+        front->poll(*engine, view);  // captures the mouse and takes up the sensitivity
+        engine->input().end_frame();
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.xrel = 10;
+        motion.motion.yrel = 10;
+        SDL_PushEvent(&motion);
+        front->poll(*engine, view);
+        EXPECT_FLOAT_EQ(engine->input().axis("Mouse X"), c.look.x) << "zoomed " << c.zoomed;
+        // Down on the mouse is up on the view with invert Y.
+        EXPECT_FLOAT_EQ(engine->input().axis("Mouse Y"), c.look.y) << "zoomed " << c.zoomed;
+        engine->input().end_frame();
+    }
+}
+
 }  // namespace
 }  // namespace kw::app

@@ -18,6 +18,7 @@ struct ViewWeapon {
 struct FrameView {
     bool playing = false;  // the player is in control: mouse captured, crosshair shown
     bool scope = false;    // the sniper scope covers the screen
+    bool zoomed = false;   // aiming down the sights: the mouse looks at the zoomed sensitivity
     // Another camera (the kill camera) shows the scene: no gun, scope or crosshair of the player.
     bool cutaway = false;
     float fade = 0.0f;  // 0 clear .. 1 black

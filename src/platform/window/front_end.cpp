@@ -43,7 +43,6 @@ FrontEnd::FrontEnd(FrontEndConfig config) : config_(std::move(config)) {
         engine::log(note);
     window_ = std::make_unique<GameWindow>(window_config(config_, settings_));
     scene_ = std::make_unique<SceneRenderer>();
-    window_->set_mouse_look(kLookUnitsPerPixel * settings_.mouse_sensitivity, settings_.invert_y);
     applied_ = settings_;
 }
 
@@ -53,7 +52,6 @@ FrontEnd::~FrontEnd() {
 }
 
 void FrontEnd::apply_settings() {
-    window_->set_mouse_look(kLookUnitsPerPixel * settings_.mouse_sensitivity, settings_.invert_y);
     if (config_.paced)
         window_->set_vsync(settings_.vsync);
     if (!config_.size) {
@@ -82,6 +80,9 @@ WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
     }
     overlay_modal_ = modal;
     window_->set_mouse_captured(view.playing && !options_.is_open() && !modal);
+    const float sensitivity =
+        view.zoomed ? settings_.zoomed_sensitivity : settings_.mouse_sensitivity;
+    window_->set_mouse_look(kLookUnitsPerPixel * sensitivity, settings_.invert_y);
     WindowEvents events = window_->poll(engine.input(), !modal);
     if (events.toggle_fullscreen && !config_.size) {
         settings_.fullscreen = !settings_.fullscreen;
@@ -231,7 +232,7 @@ std::string FrontEnd::present_frame(engine::Engine& engine, const FrameView& vie
     window_->begin_ui();
     draw_ui_layers(engine, view, glm::vec2(size));
     const float ui_scale = std::max(1.0f, engine::canvas_scale(glm::vec2(size)));
-    if (options_.draw(settings_, ui_scale))
+    if (options_.draw(settings_, ui_scale, window_->fonts()))
         save();
     if (options_.is_open())
         apply_settings();

@@ -3,9 +3,43 @@
 #include <imgui.h>
 #include <string>
 
-namespace kw::window {
+#include "platform/window/options_style.hpp"
+#include "platform/window/ui_fonts.hpp"
 
-bool OptionsOverlay::draw(Settings& s, float ui_scale) {
+namespace kw::window {
+namespace {
+
+std::string size_label(glm::ivec2 size) {
+    return std::to_string(size.x) + " x " + std::to_string(size.y);
+}
+
+std::string cap_label(int cap) {
+    return cap == 0 ? std::string("Unlimited") : std::to_string(cap) + " fps";
+}
+
+// Text from the game's own font at `pixels`, whatever size the atlas holds nearest.
+void push_font(const UiFonts& fonts, float pixels, bool bold) {
+    ImFont* font = fonts.pick(pixels, bold);
+    ImGui::PushFont(font);
+    ImGui::SetWindowFontScale(pixels / font->FontSize);
+}
+
+void pop_font() {
+    ImGui::SetWindowFontScale(1.0f);
+    ImGui::PopFont();
+}
+
+void heading(const UiFonts& fonts, const char* text, float ui_scale) {
+    ImGui::Spacing();
+    push_font(fonts, 15.0f * ui_scale, true);
+    ImGui::TextDisabled("%s", text);
+    pop_font();
+    ImGui::Separator();
+}
+
+}  // namespace
+
+bool OptionsOverlay::draw(Settings& s, float ui_scale, const UiFonts& fonts) {
     if (!open_)
         return false;
     const ImGuiIO& io = ImGui::GetIO();
@@ -14,38 +48,41 @@ bool OptionsOverlay::draw(Settings& s, float ui_scale) {
                                                   IM_COL32(0, 0, 0, 190));
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
                             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(520 * ui_scale, 0), ImGuiCond_Always);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(18 * ui_scale, 14 * ui_scale));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10 * ui_scale, 10 * ui_scale));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8 * ui_scale, 5 * ui_scale));
+    ImGui::SetNextWindowSize(ImVec2(560 * ui_scale, 0), ImGuiCond_Always);
+    const OptionsStyle style(ui_scale);
     bool keep = true;
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove;
-    if (ImGui::Begin("Options", &keep, flags)) {
-        ImGui::SetWindowFontScale(ui_scale);
-        ImGui::PushItemWidth(260 * ui_scale);
-        ImGui::SliderFloat("Mouse sensitivity", &s.mouse_sensitivity, 0.1f, 5.0f, "%.2f");
-        ImGui::Checkbox("Invert mouse Y", &s.invert_y);
-        ImGui::SliderFloat("Field of view", &s.field_of_view, 50.0f, 100.0f, "%.0f deg");
-        ImGui::TextDisabled("The field of view applies from the next mission start.");
+    if (ImGui::Begin("Options", nullptr, flags)) {
+        push_font(fonts, 26.0f * ui_scale, true);
+        const float title = ImGui::CalcTextSize("OPTIONS").x;
+        ImGui::SetCursorPosX((ImGui::GetWindowWidth() - title) * 0.5f);
+        ImGui::TextUnformatted("OPTIONS");
+        pop_font();
+
+        push_font(fonts, 16.0f * ui_scale, false);
+        ImGui::PushItemWidth(280 * ui_scale);
+        heading(fonts, "MOUSE", ui_scale);
+        ImGui::SliderFloat("Sensitivity", &s.mouse_sensitivity, 0.1f, 5.0f, "%.2f");
+        ImGui::SliderFloat("Zoomed sensitivity", &s.zoomed_sensitivity, 0.1f, 5.0f, "%.2f");
+        ImGui::Checkbox("Invert Y", &s.invert_y);
+
+        heading(fonts, "SOUND", ui_scale);
         ImGui::SliderFloat("Master volume", &s.master_volume, 0.0f, 1.0f, "%.2f");
         ImGui::SliderFloat("Effects volume", &s.effects_volume, 0.0f, 1.0f, "%.2f");
         ImGui::SliderFloat("Interface volume", &s.interface_volume, 0.0f, 1.0f, "%.2f");
+
+        heading(fonts, "DISPLAY", ui_scale);
+        ImGui::SliderFloat("Field of view", &s.field_of_view, 50.0f, 100.0f, "%.0f deg");
         ImGui::Checkbox("Fullscreen (F11)", &s.fullscreen);
-        const std::string current =
-            std::to_string(s.resolution.x) + " x " + std::to_string(s.resolution.y);
-        if (ImGui::BeginCombo("Window size", current.c_str())) {
+        if (ImGui::BeginCombo("Window size", size_label(s.resolution).c_str())) {
             for (const glm::ivec2 r : window_resolutions()) {
-                const std::string label = std::to_string(r.x) + " x " + std::to_string(r.y);
-                if (ImGui::Selectable(label.c_str(), r == s.resolution))
+                if (ImGui::Selectable(size_label(r).c_str(), r == s.resolution))
                     s.resolution = r;
             }
             ImGui::EndCombo();
         }
         ImGui::Checkbox("Vertical sync", &s.vsync);
-        const auto cap_label = [](int cap) {
-            return cap == 0 ? std::string("Unlimited") : std::to_string(cap) + " fps";
-        };
         if (ImGui::BeginCombo("Frame cap", cap_label(s.frame_cap).c_str())) {
             for (const int cap : frame_caps()) {
                 if (ImGui::Selectable(cap_label(cap).c_str(), cap == s.frame_cap))
@@ -54,12 +91,18 @@ bool OptionsOverlay::draw(Settings& s, float ui_scale) {
             ImGui::EndCombo();
         }
         ImGui::PopItemWidth();
+        pop_font();
+
         ImGui::Spacing();
-        if (ImGui::Button("Done", ImVec2(120 * ui_scale, 0)))
+        ImGui::Spacing();
+        push_font(fonts, 18.0f * ui_scale, true);
+        const float done = 200 * ui_scale;
+        ImGui::SetCursorPosX((ImGui::GetWindowWidth() - done) * 0.5f);
+        if (ImGui::Button("Done", ImVec2(done, 44 * ui_scale)))
             keep = false;
+        pop_font();
     }
     ImGui::End();
-    ImGui::PopStyleVar(3);
     if (!keep) {
         open_ = false;
         return true;

@@ -46,6 +46,7 @@ Settings from_json(const nlohmann::json& j) {
         out = j.at(key).get<bool>();
     };
     number("mouse_sensitivity", s.mouse_sensitivity, 0.1f, 5.0f);
+    number("zoomed_sensitivity", s.zoomed_sensitivity, 0.1f, 5.0f);
     flag("invert_y", s.invert_y);
     number("field_of_view", s.field_of_view, 50.0f, 100.0f);
     number("master_volume", s.master_volume, 0.0f, 1.0f);
@@ -120,6 +121,7 @@ Settings load_settings(const std::filesystem::path& file, std::string& note) {
 
 std::string save_settings(const std::filesystem::path& file, const Settings& s) {
     const nlohmann::json j = {{"mouse_sensitivity", s.mouse_sensitivity},
+                              {"zoomed_sensitivity", s.zoomed_sensitivity},
                               {"invert_y", s.invert_y},
                               {"field_of_view", s.field_of_view},
                               {"master_volume", s.master_volume},

@@ -11,6 +11,8 @@ namespace kw::window {
 // within it when read.
 struct Settings {
     float mouse_sensitivity = 1.0f;  // 0.1 .. 5, times the base look speed
+    // 0.1 .. 5, the same while zoomed, on top of the slower look a narrower view already gives
+    float zoomed_sensitivity = 1.0f;
     bool invert_y = false;
     float field_of_view = 60.0f;    // degrees, 50 .. 100, the camera's unzoomed view
     float master_volume = 1.0f;     // 0 .. 1

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace kw::window {
+
+// The look of the game's own buttons and panels (dark slate plates, pale rounded edges, a blue
+// hover) put on Dear ImGui's widgets while alive, so that the options read as part of the game
+// rather than a debug tool.
+class OptionsStyle {
+public:
+    explicit OptionsStyle(float ui_scale);
+    ~OptionsStyle();
+    OptionsStyle(const OptionsStyle&) = delete;
+    OptionsStyle& operator=(const OptionsStyle&) = delete;
+
+private:
+    int colours_ = 0;
+    int vars_ = 0;
+};
+
+}  // namespace kw::window
