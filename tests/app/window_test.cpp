@@ -35,8 +35,12 @@ TEST_F(Window, TheMissionShowsSkyCityCrosshairAndHeadsUpItems) {
     const Picture p = read_png(shot);
     ASSERT_EQ(p.width, 1280) << shot;
     ASSERT_EQ(p.height, 720);
-    // The player starts on a roof and looks down at the streets: open sky above the rooftops.
-    EXPECT_GT(p.share({0, 0}, {1280, 100}, sky_blue), 0.7);
+    // The player starts on a roof and looks down at the streets: open sky (blue, or pale
+    // cloud) above the rooftops.
+    EXPECT_GT(
+        p.share({0, 0}, {1280, 100},
+                [](glm::ivec3 c) { return sky_blue(c) || (c.b > 170 && c.b >= c.r && c.r > 140); }),
+        0.7);
     // Below the horizon: roofs and facades, not sky, with the facades' dark window panes
     // among lit walls (a city drawn flat or not at all has neither).
     EXPECT_LT(p.share({0, 420}, {1280, 720}, sky_blue), 0.05);

@@ -85,10 +85,15 @@ Color darker(Color c) {
     return {c.r * 0.75, c.g * 0.75, c.b * 0.75};
 }
 
-Node box_node(std::string name, Vec3 position, Vec3 size, Color color, NavRole role) {
+// The scene's materials for building bodies and for what is cast in stone or concrete.
+constexpr const char* kFacade = "CityFacade";
+constexpr const char* kStone = "CityStone";
+
+Node box_node(std::string name, Vec3 position, Vec3 size, Color color, NavRole role,
+              std::string material = {}) {
     return {std::move(name),
             {snap(position.x), snap(position.y), snap(position.z)},
-            Box{{snap(size.x), snap(size.y), snap(size.z)}, color, role},
+            Box{{snap(size.x), snap(size.y), snap(size.z)}, color, role, std::move(material)},
             {}};
 }
 
@@ -201,28 +206,28 @@ private:
         const double hh = snap(height);
         const Color wall = style_.walls[static_cast<std::size_t>(
             random_.between(0, static_cast<int>(style_.walls.size()) - 1))];
-        Node body =
-            box_node("Building " + std::to_string(++buildings_),
-                     {footprint.cx(), hh / 2, footprint.cz()}, {w, hh, d}, wall, NavRole::walkable);
+        Node body = box_node("Building " + std::to_string(++buildings_),
+                             {footprint.cx(), hh / 2, footprint.cz()}, {w, hh, d}, wall,
+                             NavRole::walkable, kFacade);
         const double top = hh / 2;
         const double py = top + kParapetHeight / 2;
         const double t = kParapetThickness;
         const Color trim = darker(wall);
         const Vec3 along_x{w, kParapetHeight, t};
         const Vec3 along_z{t, kParapetHeight, d - 2 * t};
-        body.children.push_back(
-            box_node("Parapet N", {0, py, d / 2 - t / 2}, along_x, trim, NavRole::obstacle));
-        body.children.push_back(
-            box_node("Parapet S", {0, py, -d / 2 + t / 2}, along_x, trim, NavRole::obstacle));
-        body.children.push_back(
-            box_node("Parapet E", {w / 2 - t / 2, py, 0}, along_z, trim, NavRole::obstacle));
-        body.children.push_back(
-            box_node("Parapet W", {-w / 2 + t / 2, py, 0}, along_z, trim, NavRole::obstacle));
+        body.children.push_back(box_node("Parapet N", {0, py, d / 2 - t / 2}, along_x, trim,
+                                         NavRole::obstacle, kStone));
+        body.children.push_back(box_node("Parapet S", {0, py, -d / 2 + t / 2}, along_x, trim,
+                                         NavRole::obstacle, kStone));
+        body.children.push_back(box_node("Parapet E", {w / 2 - t / 2, py, 0}, along_z, trim,
+                                         NavRole::obstacle, kStone));
+        body.children.push_back(box_node("Parapet W", {-w / 2 + t / 2, py, 0}, along_z, trim,
+                                         NavRole::obstacle, kStone));
         // Furniture keeps to opposite quarters of roofs big enough to walk round it.
         if (w >= 7 && d >= 7) {
             if (random_.chance(0.4)) {
                 body.children.push_back(box_node("Roof Hut", {-w / 4, top + 1.2, -d / 4},
-                                                 {2.6, 2.4, 2.6}, trim, NavRole::obstacle));
+                                                 {2.6, 2.4, 2.6}, trim, NavRole::obstacle, kStone));
             }
             if (random_.chance(0.35)) {
                 body.children.push_back(box_node("Water Tank", {w / 4, top + 1.3, d / 4},
@@ -309,7 +314,7 @@ private:
     // An open market square: a fountain and stalls and crates to hide behind.
     void square(const Rect& block, Node& group) {
         add_cover(box_node("Fountain", {block.cx(), 0.4, block.cz()}, {6, 0.8, 6}, kConcrete,
-                           NavRole::obstacle),
+                           NavRole::obstacle, kStone),
                   group);
         for (int i = random_.between(4, 7); i > 0; --i) {
             const bool wall = random_.chance(0.4);
@@ -320,7 +325,7 @@ private:
                 x = x < block.cx() ? block.cx() - 5.5 : block.cx() + 5.5;
             if (wall) {
                 add_cover(box_node(next_name("Wall"), {x, 0.75, z}, {4, 1.5, 0.5}, kConcrete,
-                                   NavRole::obstacle),
+                                   NavRole::obstacle, kStone),
                           group);
             } else {
                 add_cover(box_node(next_name("Crate"), {x, 0.6, z}, {1.2, 1.2, 1.2}, kCrate,
@@ -357,14 +362,14 @@ private:
             const double x = block.x0 + block.width() * (i % 2 == 0 ? 0.25 : 0.75);
             const double z = block.z0 + block.depth() * (i < 2 ? 0.25 : 0.75);
             add_cover(box_node(next_name("Planter"), {x, 0.45, z}, {5, 0.9, 1.4}, kConcrete,
-                               NavRole::obstacle),
+                               NavRole::obstacle, kStone),
                       group);
         }
         for (int i = random_.between(2, 4); i > 0; --i) {
             const double x = random_.between(block.x0 + 2, block.x1 - 2);
             const double z = random_.between(block.z0 + 2, block.z1 - 2);
             add_cover(box_node(next_name("Barrier"), {x, 0.5, z}, {2.4, 1, 0.5}, kConcrete,
-                               NavRole::obstacle),
+                               NavRole::obstacle, kStone),
                       group);
         }
     }
@@ -422,7 +427,7 @@ private:
                 const double x1 = x0 + xs[i].street_after;
                 if (x1 - x0 >= 7 && z1 - z0 >= 7 && random_.chance(0.3)) {
                     add_cover(box_node(next_name("Barrier"), {x0 + 1.6, 0.5, z0 + 0.8},
-                                       {2.4, 1, 0.5}, kConcrete, NavRole::obstacle),
+                                       {2.4, 1, 0.5}, kConcrete, NavRole::obstacle, kStone),
                               cover);
                 }
             }
@@ -434,7 +439,7 @@ private:
         for (double z = road.z0 + 4; z < road.z1 - 4; z += 8) {
             if (random_.chance(0.45)) {
                 add_cover(box_node(next_name("Barrier"), {road.cx(), 0.5, z}, {0.5, 1, 3.2},
-                                   kConcrete, NavRole::obstacle),
+                                   kConcrete, NavRole::obstacle, kStone),
                           cover);
             }
             for (const double lane : {-8.5, -4.5, 4.5, 8.5}) {

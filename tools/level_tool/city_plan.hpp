@@ -28,6 +28,8 @@ struct Box {
     Vec3 size;
     Color color;
     NavRole navigation = NavRole::obstacle;
+    // The scene material it is drawn with (a facade, cast stone); empty for plain colour.
+    std::string material;
 };
 
 // One object of the generated prefab: a group, or a box with collider and renderer. Positions

@@ -40,9 +40,7 @@ void write(const Node& node, int depth, std::string& out) {
                "\"}, {\"type\": \"MeshRenderer\", \"shape\": \"Box\", \"size\": " + size +
                ", \"color\": [" + number(box.color.r) + ", " + number(box.color.g) + ", " +
                number(box.color.b) + ", 1]" +
-               // Building bodies get the window grids and roofs of the facade shader.
-               (box.navigation == NavRole::walkable ? ", \"materials\": \"CityFacade\"" : "") +
-               "}]";
+               (box.material.empty() ? "" : ", \"materials\": \"" + box.material + "\"") + "}]";
     }
     if (!node.children.empty()) {
         out += ", \"children\": [\n";

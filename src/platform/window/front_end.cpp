@@ -42,7 +42,7 @@ FrontEnd::FrontEnd(FrontEndConfig config) : config_(std::move(config)) {
     if (!note.empty())
         engine::log(note);
     window_ = std::make_unique<GameWindow>(window_config(config_, settings_));
-    scene_ = std::make_unique<SceneRenderer>();
+    scene_ = std::make_unique<SceneRenderer>(settings_.quality);
     applied_ = settings_;
 }
 
@@ -54,6 +54,8 @@ FrontEnd::~FrontEnd() {
 void FrontEnd::apply_settings() {
     if (config_.paced)
         window_->set_vsync(settings_.vsync);
+    if (scene_->quality() != settings_.quality)
+        scene_ = std::make_unique<SceneRenderer>(settings_.quality);
     if (!config_.size) {
         if (settings_.resolution != applied_.resolution)
             window_->set_windowed_size(settings_.resolution);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/render/camera.hpp"
@@ -25,6 +26,22 @@ constexpr float kAmbientScale = 0.42f;
 constexpr int kTransparentQueue = 2500;
 // The tag of the object holding the player's weapons: its renderers are drawn in front.
 constexpr const char* kFirstPersonTag = "Armoury";
+// Texture units of the shape and sky programs.
+constexpr int kShadowUnit = 0;
+constexpr int kAlbedoUnit = 1;
+constexpr int kDetailUnit = 2;
+// The share of the sky's cloud texture left clear.
+constexpr float kCloudCover = 0.5f;
+
+// One program of the scene's GLSL at a quality: the sources leave the version line and the
+// DETAIL switch to here.
+std::unique_ptr<GlProgram> program(const char* name, const char* vertex, const char* fragment,
+                                   GraphicsQuality quality) {
+    const std::string header = std::string("#version 330 core\n#define DETAIL ") +
+                               (quality == GraphicsQuality::High ? "1" : "0") + "\n";
+    return std::make_unique<GlProgram>(name, (header + vertex).c_str(),
+                                       (header + fragment).c_str());
+}
 
 MeshKind mesh_of(engine::Shape shape) {
     switch (shape) {
@@ -49,6 +66,8 @@ float pattern_of(const engine::Material* material) {
         return kPatternStreet;
     if (material->shader == "Pavement")
         return kPatternPavement;
+    if (material->shader == "Stone")
+        return kPatternStone;
     return kPatternPlain;
 }
 
@@ -123,10 +142,12 @@ std::optional<glm::mat4> camera_view_projection(const engine::Engine& engine, gl
            view_of(camera->game_object().transform());
 }
 
-SceneRenderer::SceneRenderer() {
-    shapes_ = std::make_unique<GlProgram>("shapes", kShapeVertexShader, kShapeFragmentShader);
-    shadow_ = std::make_unique<GlProgram>("shadow", kShapeVertexShader, kShadowFragmentShader);
-    sky_ = std::make_unique<GlProgram>("sky", kSkyVertexShader, kSkyFragmentShader);
+SceneRenderer::SceneRenderer(GraphicsQuality quality) : quality_(quality) {
+    shapes_ = program("shapes", kShapeVertexShader, kShapeFragmentShader, quality);
+    shadow_ = program("shadow", kShapeVertexShader, kShadowFragmentShader, quality);
+    sky_ = program("sky", kSkyVertexShader, kSkyFragmentShader, quality);
+    if (quality == GraphicsQuality::High)
+        surfaces_ = std::make_unique<SurfaceTextureArray>();
     for (std::size_t i = 0; i < kMeshKinds; ++i)
         meshes_[i] = std::make_unique<ShapeMesh>(static_cast<MeshKind>(i));
     glGenVertexArrays(1, &sky_vao_);
@@ -318,7 +339,19 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
         ambient_equator = glm::mix(sky_color, glm::vec3(ambient_ground), 0.5f);
     }
 
+    // The sky's gradient, which glass reflects too.
+    const glm::vec3 zenith = sky_color * 0.8f;
+    glm::vec3 horizon = glm::mix(sky_color, glm::vec3(1.0f), 0.5f);
+    if (environment.fog)
+        horizon = glm::mix(horizon, glm::vec3(environment.fog_color), 0.6f);
+
+    if (surfaces_)
+        surfaces_->bind(kAlbedoUnit, kDetailUnit);
     shapes_->use();
+    shapes_->set("u_albedo", kAlbedoUnit);
+    shapes_->set("u_detail", kDetailUnit);
+    shapes_->set("u_sky_zenith", zenith);
+    shapes_->set("u_sky_horizon", horizon);
     shapes_->set("u_view_proj", view_proj);
     shapes_->set("u_light_view_proj", light_view_proj);
     shapes_->set("u_camera", eye_position);
@@ -332,10 +365,19 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
     shapes_->set("u_fog_density", environment.fog_density);
     shapes_->set("u_shadows", shadows ? 1 : 0);
     shapes_->set("u_shadow_texel", 1.0f / kShadowSize);
-    shapes_->set("u_shadow_map", 0);
-    glActiveTexture(GL_TEXTURE0);
+    shapes_->set("u_shadow_map", kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    // Depth first, so the patterns are shaded once per pixel, not once per layer of overdraw.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    shadow_->use();
+    shadow_->set("u_view_proj", view_proj);
     draw_batches(batches_.opaque, stats);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    shapes_->use();
+    draw_batches(batches_.opaque, stats);
+    glDepthMask(GL_TRUE);
     // Drawn after the shadow pass: the bars over soldiers cast no shadow.
     bars_.clear();
     world_bars(engine, eye, bars_);
@@ -349,12 +391,13 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
         glDepthMask(GL_FALSE);
         sky_->use();
         sky_->set("u_inverse_view_proj", glm::inverse(view_proj));
-        sky_->set("u_sky_color", sky_color);
+        sky_->set("u_sky_zenith", zenith);
+        sky_->set("u_sky_horizon", horizon);
         sky_->set("u_ground_color", glm::vec3(environment.ambient_ground) * 0.35f);
         sky_->set("u_sun_direction", sun_direction);
         sky_->set("u_sun_color", sun_color);
-        sky_->set("u_fog", environment.fog ? 1 : 0);
-        sky_->set("u_fog_color", glm::vec3(environment.fog_color));
+        sky_->set("u_albedo", kAlbedoUnit);
+        sky_->set("u_cloud_cover", kCloudCover);
         glBindVertexArray(sky_vao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);

@@ -8,7 +8,9 @@
 
 #include "platform/window/frame_view.hpp"
 #include "platform/window/gl_program.hpp"
+#include "platform/window/settings.hpp"
 #include "platform/window/shape_meshes.hpp"
+#include "platform/window/surface_texture_array.hpp"
 
 namespace kw::engine {
 class Engine;
@@ -32,13 +34,15 @@ struct SceneStats {
 // life.
 class SceneRenderer {
 public:
-    SceneRenderer();
+    explicit SceneRenderer(GraphicsQuality quality);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // `size` is the framebuffer's, in pixels.
     SceneStats draw(const engine::Engine& engine, glm::ivec2 size, const FrameView& view);
+
+    GraphicsQuality quality() const { return quality_; }
 
 private:
     struct Batches {
@@ -56,10 +60,13 @@ private:
     void draw_batches(std::array<std::vector<ShapeInstance>, kMeshKinds>& batches,
                       SceneStats& stats);
 
+    GraphicsQuality quality_;
     std::unique_ptr<GlProgram> shapes_;
     std::unique_ptr<GlProgram> shadow_;
     std::unique_ptr<GlProgram> sky_;
     std::array<std::unique_ptr<ShapeMesh>, kMeshKinds> meshes_;
+    // Only at high quality.
+    std::unique_ptr<SurfaceTextureArray> surfaces_;
     GLuint sky_vao_ = 0;
     GLuint shadow_fbo_ = 0;
     GLuint shadow_texture_ = 0;

@@ -2,7 +2,7 @@
 
 namespace kw::window {
 
-const char* const kShapeVertexShader = R"(#version 330 core
+const char* const kShapeVertexShader = R"(
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 i_model;
@@ -13,6 +13,9 @@ layout(location = 8) in vec3 i_size;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_view_proj;
 
+// The depth pre-pass and the shading pass must agree to the bit.
+invariant gl_Position;
+
 out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_local;
@@ -22,6 +25,11 @@ flat out vec4 v_params;
 flat out vec3 v_size;
 flat out float v_variant;
 out vec4 v_light;
+#if DETAIL
+// World directions of the face's texture axes: along its width and up it (along z on tops).
+flat out vec3 v_tangent;
+flat out vec3 v_bitangent;
+#endif
 
 void main() {
     vec3 local = a_position.xyz;
@@ -37,11 +45,17 @@ void main() {
     v_size = i_size;
     v_variant = fract(sin(dot(i_model[3].xz, vec2(12.9898, 78.233))) * 43758.5453);
     v_light = u_light_view_proj * world;
+#if DETAIL
+    bool side = abs(a_normal.x) > 0.5;
+    bool top = abs(a_normal.y) > 0.5;
+    v_tangent = normalize(mat3(i_model) * (side ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0)));
+    v_bitangent = normalize(mat3(i_model) * (top ? vec3(0.0, 0.0, 1.0) : vec3(0.0, 1.0, 0.0)));
+#endif
     gl_Position = u_view_proj * world;
 }
 )";
 
-const char* const kShapeFragmentShader = R"(#version 330 core
+const char* const kShapeFragmentShader = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_local;
@@ -51,6 +65,12 @@ flat in vec4 v_params;
 flat in vec3 v_size;
 flat in float v_variant;
 in vec4 v_light;
+#if DETAIL
+flat in vec3 v_tangent;
+flat in vec3 v_bitangent;
+uniform sampler2DArray u_albedo;
+uniform sampler2DArray u_detail;
+#endif
 
 uniform vec3 u_camera;
 uniform vec3 u_sun_direction;  // the way the light travels
@@ -58,6 +78,8 @@ uniform vec3 u_sun_color;
 uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_equator;
 uniform vec3 u_ambient_ground;
+uniform vec3 u_sky_zenith;
+uniform vec3 u_sky_horizon;
 uniform int u_fog;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
@@ -67,115 +89,223 @@ uniform float u_shadow_texel;
 
 out vec4 o_color;
 
+// Layers of the surface texture array.
+const float BRICK = 0.0;
+const float PLASTER = 1.0;
+const float CONCRETE = 2.0;
+const float GRAVEL = 3.0;
+const float ASPHALT = 4.0;
+const float SLABS = 5.0;
+
+// What a pattern gives the lighting: colour, the normal in the face's own frame, how open the
+// spot is to the sky, light of its own (lit windows, reflections) and how much of the sun's
+// diffuse light it takes (glass takes little).
+struct Surface {
+    vec3 albedo;
+    vec3 normal;
+    float open;
+    vec3 emit;
+    float diffuse;
+};
+
+Surface surface(vec3 albedo) { return Surface(albedo, vec3(0.0, 0.0, 1.0), 1.0, vec3(0.0), 1.0); }
+
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
+#if DETAIL
+// A texel of a layer at `uv` (in tiles), scaled by `tint`: colour, normal and openness.
+Surface textured(float layer, vec2 uv, vec3 tint) {
+    vec4 a = texture(u_albedo, vec3(uv, layer));
+    vec4 d = texture(u_detail, vec3(uv, layer));
+    return Surface(a.rgb * tint, d.xyz * 2.0 - 1.0, d.a, vec3(0.0), 1.0);
+}
+// Coarse grime of a layer, 0 .. 1.
+float grime(float layer, vec2 uv) { return texture(u_albedo, vec3(uv, layer)).a; }
+
+vec3 sky_along(vec3 dir) {
+    if (dir.y < 0.0)
+        return mix(u_sky_horizon, u_ambient_ground, min(-dir.y * 3.0, 1.0)) * 0.6;
+    return mix(u_sky_horizon, u_sky_zenith, pow(dir.y, 0.6));
+}
+#else
 float noise(vec2 p) {
     vec2 i = floor(p);
     vec2 f = fract(p);
     f = f * f * (3.0 - 2.0 * f);
     return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
 }
+// The layers' colours average a mid grey, which the tints assume.
+Surface textured(float layer, vec2 uv, vec3 tint) {
+    return surface(tint * (0.46 + 0.08 * noise(uv * 3.0)));
+}
+float grime(float layer, vec2 uv) { return 0.5; }
+#endif
 
-// Building: window grid on the walls, a ground-floor band, a cornice; a gravel roof behind a
-// parapet. `emit` receives the light of lit windows.
-vec3 facade(vec3 base, out vec3 emit) {
-    emit = vec3(0.0);
-    vec3 tint = base * mix(0.82, 1.12, v_variant);
-    if (abs(v_local_normal.y) > 0.5) {
-        vec2 m = v_local.xz * v_size.xz;
-        vec2 half_size = v_size.xz * 0.5;
-        float edge = min(half_size.x - abs(m.x), half_size.y - abs(m.y));
-        if (edge < 0.45)
-            return tint * 1.1;
-        vec3 gravel = vec3(0.36, 0.35, 0.33) * (0.8 + 0.35 * noise(v_world.xz * 3.0));
-        if (edge < 0.9)
-            gravel *= 0.7;  // the parapet's shadow line
-        vec2 unit = floor((m + half_size) / 6.0);
-        if (hash(unit + v_variant) > 0.86 && edge > 2.0)
-            return vec3(0.55, 0.56, 0.58);  // roof units
-        return gravel;
+Surface shade(Surface s, float factor) {
+    s.albedo *= factor;
+    return s;
+}
+
+// The wall of a building by its colour: red ones are brick, pale warm ones rendered, grey and
+// blue-grey ones cast concrete; a few rendered ones show their brick.
+float wall_layer(vec3 tint) {
+    if (tint.r > tint.b + 0.3 && tint.r > tint.g + 0.18)
+        return BRICK;
+    if (tint.r > tint.b + 0.15)
+        return v_variant > 0.8 ? BRICK : PLASTER;
+    return CONCRETE;
+}
+
+Surface wall(vec2 at, vec3 tint) {
+    float layer = wall_layer(tint);
+#if DETAIL
+    if (layer == BRICK)
+        return textured(BRICK, at / 2.4, mix(vec3(1.0), tint * 1.5, 0.3));
+#endif
+    return textured(layer, at / (layer == BRICK ? 2.4 : layer == PLASTER ? 4.0 : 3.2), tint * 2.0);
+}
+
+// A window pane: the room behind it and, at glancing views, the sky it reflects. Some rooms
+// are lit, some have their blinds half down.
+Surface pane(vec2 cell, float up, float r) {
+    float blind = hash(cell + v_variant * 5.0 + 3.1);
+    vec3 room = mix(vec3(0.07, 0.08, 0.1), vec3(0.2, 0.16, 0.12), hash(cell + 9.7));
+    room *= 0.7 + 0.6 * up;
+    vec3 emit = vec3(0.0);
+    if (r > 0.9) {
+        room = vec3(0.25, 0.22, 0.16);
+        emit = vec3(0.35, 0.3, 0.18) * (0.6 + 0.4 * up);
     }
+    if (blind > 0.65 && up > 1.0 - (blind - 0.65) * 2.5)
+        return Surface(vec3(0.62, 0.58, 0.5), vec3(0.0, 0.0, 1.0), 0.9, vec3(0.0), 0.6);
+#if DETAIL
+    vec3 n = normalize(v_normal);
+    vec3 view = normalize(v_world - u_camera);
+    float fresnel = 0.12 + 0.88 * pow(1.0 - max(dot(-view, n), 0.0), 5.0);
+    float mirror = clamp(0.2 + fresnel, 0.0, 0.9);
+    emit = emit * (1.0 - mirror) + sky_along(reflect(view, n)) * mirror;
+    return Surface(room * (1.0 - mirror), vec3(0.0, 0.0, 1.0), 1.0, emit, 0.4);
+#else
+    vec3 glass = mix(vec3(0.12, 0.16, 0.22), vec3(0.4, 0.5, 0.62), up);
+    return Surface(r > 0.9 ? room : glass * (0.8 + 0.4 * r), vec3(0.0, 0.0, 1.0), 1.0, emit, 1.0);
+#endif
+}
+
+// A roof: gravel behind the parapet, darker where the parapet shades it, air-conditioning
+// units and round vents.
+Surface roof(vec3 tint) {
+    vec2 m = v_local.xz * v_size.xz;
+    vec2 half_size = v_size.xz * 0.5;
+    float edge = min(half_size.x - abs(m.x), half_size.y - abs(m.y));
+    if (edge < 0.45)
+        return surface(tint * 1.1);
+    Surface s = textured(GRAVEL, m / 2.0, vec3(0.72, 0.7, 0.66));
+    s.open *= mix(0.55, 1.0, smoothstep(0.4, 1.6, edge));
+    vec2 unit = floor((m + half_size) / 6.0);
+    vec2 in_unit = fract((m + half_size) / 6.0) * 6.0 - 3.0;
+    if (hash(unit + v_variant) > 0.86 && edge > 2.0 && max(abs(in_unit.x), abs(in_unit.y)) < 1.3) {
+        float fan = length(in_unit - vec2(0.4, 0.0));
+        Surface box = textured(CONCRETE, m / 3.2, vec3(1.1, 1.12, 1.16));
+        if (fan < 0.55)
+            return shade(box, fan < 0.12 ? 0.6 : 0.35 + 0.15 * step(0.5, fract(fan * 9.0)));
+        return shade(box, abs(in_unit.x) > 1.15 || abs(in_unit.y) > 1.15 ? 0.8 : 1.0);
+    }
+    vec2 vent = fract((m + half_size) / 3.0) * 3.0 - 1.5;
+    float r = length(vent);
+    if (hash(floor((m + half_size) / 3.0) + v_variant * 3.0) > 0.9 && edge > 1.5 && r < 0.3)
+        return surface(r < 0.2 ? vec3(0.12) : vec3(0.5, 0.5, 0.52));
+    return s;
+}
+
+// Building: window grid on the walls, a ground-floor band of shop fronts, a cornice.
+Surface facade(vec3 base) {
+    vec3 tint = base * mix(0.82, 1.12, v_variant);
+    if (abs(v_local_normal.y) > 0.5)
+        return roof(tint);
     float u = abs(v_local_normal.x) > 0.5 ? v_local.z * v_size.z : v_local.x * v_size.x;
     float v = (v_local.y + 0.5) * v_size.y;
     float width = abs(v_local_normal.x) > 0.5 ? v_size.z : v_size.x;
+    Surface w = wall(vec2(u, v), tint);
     if (v > v_size.y - 0.7)
-        return tint * 1.15;  // parapet cap
+        return shade(w, 1.15);  // parapet cap
     if (v > v_size.y - 0.9)
-        return tint * 0.7;
-    float noise_v = 0.92 + 0.08 * noise(vec2(u, v) * 1.7);
+        return shade(w, 0.7);
+    // The wall's foot lies in the street's shade.
+    w.open *= mix(0.65, 1.0, smoothstep(0.0, 1.5, v));
     float bay = width / max(1.0, floor(width / 3.0));
     float cu = fract((u + width * 0.5) / bay);
     float cell_u = floor((u + width * 0.5) / bay);
     if (v < 4.0) {
         // ground floor: shop windows and a dark plinth
         if (v < 0.4)
-            return tint * 0.45;
-        if (cu > 0.12 && cu < 0.88 && v > 0.9 && v < 3.3) {
-            float lit = step(0.75, hash(vec2(cell_u, 7.0) + v_variant));
-            emit = lit * vec3(0.3, 0.25, 0.15);
-            return mix(vec3(0.08, 0.1, 0.12), vec3(0.3, 0.34, 0.38), smoothstep(0.9, 3.3, v));
-        }
-        return tint * 0.78 * noise_v;
+            return shade(w, 0.45);
+        if (cu > 0.12 && cu < 0.88 && v > 0.9 && v < 3.3)
+            return pane(vec2(cell_u, 7.0), smoothstep(0.9, 3.3, v),
+                        0.15 + hash(vec2(cell_u, 7.0) + v_variant) * 0.9);
+        return shade(w, 0.78);
     }
     float floor_height = 3.2;
     float cv = fract((v - 4.0) / floor_height);
     float cell_v = floor((v - 4.0) / floor_height);
     if (cv < 0.06)
-        return tint * 0.82 * noise_v;  // floor line
+        return shade(w, 0.82);  // floor line
     if (cu > 0.22 && cu < 0.78 && cv > 0.3 && cv < 0.85) {
         float frame = step(cu, 0.26) + step(0.74, cu) + step(cv, 0.34) + step(0.81, cv);
         if (frame > 0.0)
-            return tint * 0.6;
-        float r = hash(vec2(cell_u, cell_v) + v_variant * 17.0);
-        vec3 glass = mix(vec3(0.12, 0.16, 0.22), vec3(0.4, 0.5, 0.62), smoothstep(0.3, 0.85, cv));
-        if (r > 0.9) {
-            emit = vec3(0.35, 0.3, 0.18);
-            return vec3(0.25, 0.22, 0.16);
-        }
-        return glass * (0.8 + 0.4 * r);
+            return shade(w, 0.6);
+        return pane(vec2(cell_u, cell_v), smoothstep(0.3, 0.85, cv),
+                    hash(vec2(cell_u, cell_v) + v_variant * 17.0));
     }
-    return tint * noise_v;
+    // The sill's shadow under each window.
+    if (cu > 0.2 && cu < 0.8 && cv > 0.25 && cv <= 0.3)
+        return shade(w, 0.75);
+    return w;
 }
 
 // Street grid from world position: asphalt with lane marks and crossings, kerbs, pavements.
-vec3 street(vec3 base) {
+Surface street(vec3 base) {
     const float block = 40.0;
     const float road = 5.5;
     const float walk = 3.5;
     vec2 p = v_world.xz;
     vec2 c = abs(p - block * floor(p / block + 0.5));
     float d = min(c.x, c.y);
-    float grain = 0.93 + 0.07 * noise(p * 9.0) + 0.05 * noise(p * 0.7);
     if (d < road) {
-        vec3 asphalt = vec3(0.16, 0.16, 0.17) * grain;
+        Surface asphalt = textured(ASPHALT, p / 4.0, vec3(0.34, 0.34, 0.36));
+        float stain = grime(ASPHALT, p / 23.0);
+        asphalt.albedo *= 0.8 + 0.4 * stain;
+        if (d > road - 0.35)
+            asphalt.open *= 0.75;  // the gutter along the kerb
         bool along_z = c.x < road && c.y >= road;
         bool along_x = c.y < road && c.x >= road;
         float across = along_z ? c.x : c.y;
         float along = along_z ? p.y : p.x;
+        // Worn paint: the asphalt's grain shows through where the stains are.
+        float paint = stain > 0.62 ? 0.6 : 1.0;
         if (along_z || along_x) {
             float to_crossing = (along_z ? c.y : c.x) - road;
             if (to_crossing < 3.0 && fract(across / 1.1) < 0.5)
-                return vec3(0.78);  // zebra crossing
+                return shade(asphalt, mix(1.0, 4.6, paint));  // zebra crossing
             if (across < 0.1 && fract(along / 6.0) < 0.5)
-                return vec3(0.85, 0.75, 0.3);  // dashed centre line
+                return Surface(mix(asphalt.albedo, vec3(0.85, 0.75, 0.3), paint), asphalt.normal,
+                               1.0, vec3(0.0), 1.0);  // dashed centre line
             if (across > road - 0.45 && across < road - 0.3)
-                return vec3(0.8);  // edge line
+                return shade(asphalt, mix(1.0, 4.7, paint));  // edge line
         }
         return asphalt;
     }
     if (d < road + 0.25)
-        return vec3(0.6, 0.6, 0.58) * grain;  // kerb
-    vec2 tile = fract(p / 1.5);
-    float seam = step(tile.x, 0.04) + step(tile.y, 0.04);
-    vec3 slab = (d < road + walk ? vec3(0.52, 0.51, 0.49) : base) * grain;
-    return seam > 0.0 ? slab * 0.8 : slab;
+        return textured(CONCRETE, p / 3.2, vec3(1.2, 1.2, 1.16));  // kerb
+    return textured(SLABS, p / 3.0, d < road + walk ? vec3(1.04, 1.02, 0.98) : base * 2.0);
 }
 
-vec3 pavement(vec3 base) {
-    vec2 tile = fract(v_world.xz / 0.9);
-    float seam = step(tile.x, 0.05) + step(tile.y, 0.05);
-    vec3 slab = base * (0.9 + 0.2 * noise(v_world.xz * 3.0));
-    return seam > 0.0 ? slab * 0.8 : slab;
+Surface pavement(vec3 base) { return textured(SLABS, v_world.xz / 1.8, base * 2.0); }
+
+// Cast stone on every face of a box (parapets, huts, walls, planters), in metres of the face.
+Surface stone(vec3 base) {
+    vec3 m = v_local * v_size;
+    vec2 at = abs(v_local_normal.y) > 0.5 ? m.xz : vec2(abs(v_local_normal.x) > 0.5 ? m.z : m.x, m.y);
+    return textured(CONCRETE, at / 3.2 + v_variant, base * 2.0);
 }
 
 float sun_visibility() {
@@ -186,34 +316,44 @@ float sun_visibility() {
         return 1.0;
     float bias = 0.0015;
     float sum = 0.0;
-    sum += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, -0.5) * u_shadow_texel, p.z - bias));
-    sum += texture(u_shadow_map, vec3(p.xy + vec2(0.5, -0.5) * u_shadow_texel, p.z - bias));
-    sum += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * u_shadow_texel, p.z - bias));
-    sum += texture(u_shadow_map, vec3(p.xy + vec2(0.5, 0.5) * u_shadow_texel, p.z - bias));
+    // Four filtered taps: at high quality a texel apart, for an edge some three texels wide.
+#if DETAIL
+    float spread = 1.0;
+#else
+    float spread = 0.5;
+#endif
+    sum += texture(u_shadow_map, vec3(p.xy + vec2(-spread, -spread) * u_shadow_texel, p.z - bias));
+    sum += texture(u_shadow_map, vec3(p.xy + vec2(spread, -spread) * u_shadow_texel, p.z - bias));
+    sum += texture(u_shadow_map, vec3(p.xy + vec2(-spread, spread) * u_shadow_texel, p.z - bias));
+    sum += texture(u_shadow_map, vec3(p.xy + vec2(spread, spread) * u_shadow_texel, p.z - bias));
     return sum * 0.25;
 }
 
 void main() {
     vec3 base = v_color.rgb;
-    vec3 emit = vec3(0.0);
     int pattern = int(v_params.x + 0.5);
     if (v_params.w > 0.5) {
         o_color = v_color;
         return;
     }
-    vec3 albedo = base;
+    Surface s = surface(base);
     if (pattern == 1)
-        albedo = facade(base, emit);
+        s = facade(base);
     else if (pattern == 2)
-        albedo = street(base);
+        s = street(base);
     else if (pattern == 3)
-        albedo = pavement(base);
+        s = pavement(base);
+    else if (pattern == 4)
+        s = stone(base);
 
     vec3 n = normalize(v_normal);
+#if DETAIL
+    n = normalize(v_tangent * s.normal.x + v_bitangent * s.normal.y + n * s.normal.z);
+#endif
     vec3 ambient = n.y >= 0.0 ? mix(u_ambient_equator, u_ambient_sky, n.y)
                               : mix(u_ambient_equator, u_ambient_ground, -n.y);
-    float sun = max(dot(n, -u_sun_direction), 0.0) * sun_visibility();
-    vec3 color = albedo * (ambient + u_sun_color * sun) + emit;
+    float sun = max(dot(n, -u_sun_direction), 0.0) * sun_visibility() * s.diffuse;
+    vec3 color = s.albedo * (ambient * s.open + u_sun_color * sun) + s.emit;
     if (u_fog != 0) {
         float f = 1.0 - exp(-u_fog_density * length(v_world - u_camera));
         color = mix(color, u_fog_color, clamp(f, 0.0, 1.0));
@@ -222,11 +362,11 @@ void main() {
 }
 )";
 
-const char* const kShadowFragmentShader = R"(#version 330 core
+const char* const kShadowFragmentShader = R"(
 void main() {}
 )";
 
-const char* const kSkyVertexShader = R"(#version 330 core
+const char* const kSkyVertexShader = R"(
 out vec2 v_ndc;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
@@ -235,28 +375,44 @@ void main() {
 }
 )";
 
-const char* const kSkyFragmentShader = R"(#version 330 core
+const char* const kSkyFragmentShader = R"(
 in vec2 v_ndc;
 uniform mat4 u_inverse_view_proj;
-uniform vec3 u_sky_color;
+uniform vec3 u_sky_zenith;
+uniform vec3 u_sky_horizon;
 uniform vec3 u_ground_color;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
-uniform int u_fog;
-uniform vec3 u_fog_color;
+#if DETAIL
+uniform sampler2DArray u_albedo;
+uniform float u_cloud_cover;
+const float CLOUDS = 6.0;
+#endif
 out vec4 o_color;
 void main() {
     vec4 far_point = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
     vec4 near_point = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
     vec3 dir = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
-    vec3 zenith = u_sky_color * 0.8;
-    vec3 horizon = mix(u_sky_color, vec3(1.0), 0.5);
-    if (u_fog != 0)
-        horizon = mix(horizon, u_fog_color, 0.6);
-    vec3 color = dir.y >= 0.0 ? mix(horizon, zenith, pow(dir.y, 0.6))
-                              : mix(horizon, u_ground_color, pow(min(-dir.y * 4.0, 1.0), 0.5));
+    vec3 color = dir.y >= 0.0 ? mix(u_sky_horizon, u_sky_zenith, pow(dir.y, 0.6))
+                              : mix(u_sky_horizon, u_ground_color, pow(min(-dir.y * 4.0, 1.0), 0.5));
     float s = max(dot(dir, -u_sun_direction), 0.0);
-    color += u_sun_color * (smoothstep(0.9994, 0.9997, s) * 2.0 + pow(s, 12.0) * 0.25);
+    float disc = smoothstep(0.9994, 0.9997, s);
+    vec3 glow = u_sun_color * pow(s, 12.0) * 0.25;
+#if DETAIL
+    if (dir.y > 0.0) {
+        // A layer of cloud high over the city, thinning towards the horizon.
+        vec2 p = dir.xz / (dir.y + 0.08) * 0.18;
+        float c = texture(u_albedo, vec3(p, CLOUDS)).r * 0.65 +
+                  texture(u_albedo, vec3(p * 2.7 + 0.31, CLOUDS)).r * 0.35;
+        float density = smoothstep(u_cloud_cover, u_cloud_cover + 0.22, c) *
+                        smoothstep(0.0, 0.2, dir.y);
+        vec3 lit = mix(u_sky_horizon, vec3(1.0), 0.75) + u_sun_color * (0.1 + 0.5 * pow(s, 6.0));
+        vec3 cloud = lit * mix(1.0, 0.78, smoothstep(u_cloud_cover + 0.1, u_cloud_cover + 0.4, c));
+        color = mix(color, cloud, density * 0.9);
+        disc *= 1.0 - density;
+    }
+#endif
+    color += u_sun_color * disc * 2.0 + glow;
     o_color = vec4(color, 1.0);
 }
 )";

@@ -19,5 +19,6 @@ inline constexpr float kPatternPlain = 0.0f;
 inline constexpr float kPatternFacade = 1.0f;
 inline constexpr float kPatternStreet = 2.0f;
 inline constexpr float kPatternPavement = 3.0f;
+inline constexpr float kPatternStone = 4.0f;
 
 }  // namespace kw::window

@@ -53,6 +53,14 @@ Settings from_json(const nlohmann::json& j) {
     number("effects_volume", s.effects_volume, 0.0f, 1.0f);
     number("interface_volume", s.interface_volume, 0.0f, 1.0f);
     flag("fullscreen", s.fullscreen);
+    if (j.contains("quality")) {
+        const auto& q = j.at("quality");
+        if (!q.is_string())
+            throw std::invalid_argument("quality is not \"low\" or \"high\"");
+        // An unknown word keeps the default, like a resolution the options do not offer.
+        if (q == "low")
+            s.quality = GraphicsQuality::Low;
+    }
     if (j.contains("resolution")) {
         const auto& r = j.at("resolution");
         if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() ||
@@ -130,7 +138,9 @@ std::string save_settings(const std::filesystem::path& file, const Settings& s) 
                               {"fullscreen", s.fullscreen},
                               {"resolution", {s.resolution.x, s.resolution.y}},
                               {"vsync", s.vsync},
-                              {"frame_cap", s.frame_cap}};
+                              {"frame_cap", s.frame_cap},
+
+                              {"quality", s.quality == GraphicsQuality::Low ? "low" : "high"}};
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec)

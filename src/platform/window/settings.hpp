@@ -7,6 +7,11 @@
 
 namespace kw::window {
 
+// How the city is drawn: "low" is the plain look of flat-shaded patterns, cheapest under a
+// software renderer; "high" adds the surface textures, cloud, glass reflections and softer
+// shadows.
+enum class GraphicsQuality { Low, High };
+
 // The player's desktop settings, kept in settings.json. Values outside their range are held
 // within it when read.
 struct Settings {
@@ -22,6 +27,7 @@ struct Settings {
     glm::ivec2 resolution{1280, 720};  // windowed size, kMinWindowSize .. kMaxWindowSize
     bool vsync = true;                 // where the display honours it
     int frame_cap = 60;                // frames per second, one of frame_caps(); 0: none
+    GraphicsQuality quality = GraphicsQuality::High;
 
     bool operator==(const Settings&) const = default;
 };
