@@ -3,6 +3,7 @@
 #include "mission/game_manager.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/render/camera.hpp"
+#include "platform/engine/ui/graphic.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/ironsights.hpp"
 #include "platform/framework/player_rig.hpp"
@@ -11,6 +12,9 @@
 
 namespace kw::app {
 namespace {
+
+// The failure panel's place in GameManager's panels.
+constexpr std::size_t kFailurePanel = 2;
 
 // Sights this narrow are a telescopic scope, not iron sights.
 constexpr float kScopeFieldOfView = 20.0f;
@@ -45,6 +49,22 @@ bool mission_panel_up(const engine::Engine& engine) {
     return false;
 }
 
+// The death fade in a mission goes down to the failure panel's own dim, and the panel takes
+// over from there: it shows over the dimmed scene, as the completion panel does. Elsewhere the
+// fade goes to black.
+float death_fade(const engine::Engine& engine, float fade) {
+    const auto* manager = engine.find_object_of_type<mission::GameManager>();
+    if (manager == nullptr || manager->panels.size() <= kFailurePanel)
+        return fade;
+    const engine::GameObject* panel = manager->panels[kFailurePanel].get();
+    if (panel == nullptr)
+        return fade;
+    if (panel->active_in_hierarchy())
+        return 0.0f;
+    const auto* dim = panel->get_component<engine::Image>();
+    return dim != nullptr ? fade * dim->color.a : fade;
+}
+
 }  // namespace
 
 window::FrameView frame_view_of(const engine::Engine& engine) {
@@ -52,8 +72,8 @@ window::FrameView frame_view_of(const engine::Engine& engine) {
     const auto* player = engine.find_object_of_type<framework::FPSPlayer>();
     if (player == nullptr)
         return view;
-    view.fade = player->fade_alpha;
     view.playing = !player->dead && engine.time().time_scale > 0.0f && !mission_panel_up(engine);
+    view.fade = death_fade(engine, player->fade_alpha);
     const engine::Camera* camera = engine::view_camera(engine);
     view.cutaway =
         camera != nullptr && &camera->game_object() != framework::player_rig(engine).camera();

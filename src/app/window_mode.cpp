@@ -21,6 +21,7 @@
 #include "platform/window/audio_output.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/synthetic_input.hpp"
+#include "state/flags.hpp"
 #include "state/levels.hpp"
 
 namespace kw::app {
@@ -115,6 +116,8 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
             auto holds = options.holds;
             FieldOfView fov;
             fov.apply(*engine, front.settings().field_of_view);
+            const auto& learned = front.settings().learned_controls;
+            state::flags.learned_controls = {learned.begin(), learned.end()};
             auto last = std::chrono::steady_clock::now();
             window::FrameView view = frame_view_of(*engine);
             for (long frame = 0; frames < 0 || frame < frames; ++frame) {
@@ -154,6 +157,10 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
                 audio.set_volumes(front.volumes());
                 audio.update(*engine);
                 fov.apply(*engine, front.settings().field_of_view);
+                // The set only grows from what the settings gave it.
+                if (const auto& learned_now = state::flags.learned_controls;
+                    learned_now.size() != front.settings().learned_controls.size())
+                    front.remember_learned_controls({learned_now.begin(), learned_now.end()});
                 view = frame_view_of(*engine);
                 front.present(*engine, view, real_dt);
                 if (engine->quit_requested())

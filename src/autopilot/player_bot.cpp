@@ -354,11 +354,11 @@ void PlayerBot::use_medic_kit(engine::Engine& engine, const Screen& screen) {
     if (now - last_medic_ < kGlanceEvery)
         return;
     last_medic_ = now;
-    const auto health = screen.slider("Controls/Health");
+    const auto health = screen.slider("Vitals/Health");
     const auto kits = screen.number("Medic/Count");
     if (!health || !kits || *kits <= 0 || *health >= kHurt)
         return;
-    if (const auto button = screen.button("Controls/Medic")) {
+    if (const auto button = screen.button("Vitals/Medic")) {
         engine.input().click_ui(*button);
         last_medic_ = now + 1.5;
     }

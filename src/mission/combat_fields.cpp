@@ -33,9 +33,21 @@ void PlayerCombat::MedicClick() {
         engine::log("na na");
         return;
     }
+    // A kit costs cash: one pressed by mistake at full health, or too late, is not spent.
+    if (body->dead || body->hit_points >= state::kFullHealth) {
+        engine::log(body->dead ? "MedicClick: the player is dead; the kit is kept"
+                               : "MedicClick: health is full; the kit is kept");
+        return;
+    }
     body->hit_points = state::kFullHealth;
     state::add_int(engine::progress_store(engine()), state::keys::kMedic, -1);
     framework::play_clip_once(*body, MedicSound);
+}
+
+void PlayerCombat::press_medic_key() {
+    const engine::GameObject* button = MedicButton.get();
+    if (button != nullptr && button->active_in_hierarchy())
+        MedicClick();
 }
 
 void SoldierCombat::register_type(engine::TypeRegistry& types) {
@@ -49,6 +61,7 @@ void PlayerCombat::register_type(engine::TypeRegistry& types) {
         .field("player", &PlayerCombat::player)
         .field("Health", &PlayerCombat::Health)
         .field("MedicText", &PlayerCombat::MedicText)
+        .field("MedicButton", &PlayerCombat::MedicButton)
         .field("Medic", &PlayerCombat::Medic)
         .field("MedicEffect", &PlayerCombat::MedicEffect)
         .field("MedicSound", &PlayerCombat::MedicSound)

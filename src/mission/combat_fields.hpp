@@ -43,15 +43,19 @@ public:
 class PlayerCombat : public engine::Component {
 public:
     engine::Ref<framework::FPSPlayer> player;
-    engine::Ref<engine::Slider> Health;   // the player's health bar
-    engine::Ref<engine::Text> MedicText;  // medic kits owned, one frame late
-    int Medic = 0;                        // copy of "medic", refreshed every frame
-    engine::Prefab MedicEffect;           // spawned where a medic box is picked up
+    engine::Ref<engine::Slider> Health;           // the player's health bar
+    engine::Ref<engine::Text> MedicText;          // medic kits owned, one frame late
+    engine::Ref<engine::GameObject> MedicButton;  // the medic key works while it is on screen
+    int Medic = 0;                                // copy of "medic", refreshed every frame
+    engine::Prefab MedicEffect;                   // spawned where a medic box is picked up
     std::string MedicSound;  // a kit used or a medic box picked up, from the body; empty: silent
 
     // The medic button: with at least one kit, hit points to 100, one kit fewer in the store
-    // and MedicSound; otherwise only the log line "na na".
+    // and MedicSound; otherwise only the log line "na na". A dead or unhurt player keeps the
+    // kit.
     void MedicClick();
+    // The medic key: MedicClick, if the medic button is on screen.
+    void press_medic_key();
 
     // The PlayerCombat whose `player` is `body`, or nullptr.
     static PlayerCombat* of(const framework::FPSPlayer& body);

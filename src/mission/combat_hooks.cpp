@@ -16,6 +16,7 @@
 #include "platform/framework/character_damage.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/hook_tables.hpp"
+#include "platform/framework/input_control.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/shot_helpers.hpp"
 #include "platform/framework/weapon_behavior.hpp"
@@ -172,6 +173,12 @@ void on_soldier_dead(framework::CharacterDamage& damage) {
 
 void on_player_frame(framework::FPSPlayer& body) {
     if (PlayerCombat* combat = PlayerCombat::of(body)) {
+        // Before the count is re-read: a kit used by key counts like one used by the button.
+        if (auto* input = body.get_component<framework::InputControl>()) {
+            input->read_input();
+            if (input->medic_press)
+                combat->press_medic_key();
+        }
         // The label shows last frame's count: it is written before the count is re-read.
         if (engine::Text* label = combat->MedicText.get())
             label->set_text(std::to_string(combat->Medic));

@@ -82,6 +82,26 @@ void GameManager::update() {
     }
 }
 
+// After every update and scheduled call of the frame, whichever of them raised a popup.
+void GameManager::late_update() {
+    show_joystick();
+    const bool hidden = panel_up();
+    if (engine::GameObject* popups = Popups.get();
+        popups != nullptr && popups->active_self() == hidden)
+        popups->set_active(!hidden);
+}
+
+bool GameManager::panel_up() const {
+    auto up = [](const ObjectRef& o) { return o.get() != nullptr && o->active_in_hierarchy(); };
+    if (up(IntsPanel) || up(wavebrief))
+        return true;
+    for (const std::size_t i : {kPausePanel, kFailurePanel, kCompletionPanel}) {
+        if (i < panels.size() && up(panels[i]))
+            return true;
+    }
+    return false;
+}
+
 void GameManager::request_achievements() {
     engine::ProgressStore& store = engine::progress_store(engine());
     const Progress progress{store.get_int(keys::kSMG, 0), store.get_int(keys::kSniper, 0)};
@@ -162,6 +182,7 @@ void GameManager::Resume() {
     set_panel(kInPlay, true);
     set_panel(kSecondInPlay, true);
     set_panel(kPausePanel, false);
+    show(Vitals, true);
 }
 
 void GameManager::Restart() {
@@ -189,6 +210,7 @@ void GameManager::levelfail() {
     engine().set_time_scale(0.0f);
     set_panel(kInPlay, false);
     set_panel(kSecondInPlay, false);
+    show(Vitals, false);
     set_panel(kFailurePanel, true);
     play(LoseSound);
     log_tally();
@@ -199,6 +221,7 @@ void GameManager::levelcom() {
     engine().set_time_scale(0.0f);
     set_panel(kInPlay, false);
     set_panel(kSecondInPlay, false);
+    show(Vitals, false);
     set_panel(kCompletionPanel, true);
     play(WinSound);
     log_tally();
@@ -211,6 +234,7 @@ void GameManager::intsClose() {
     engine().set_time_scale(1.0f);
     show(IntsPanel, false);
     set_panel(kInPlay, true);
+    show(Vitals, true);
     show(wavebrief, false);
 }
 
@@ -236,6 +260,8 @@ void GameManager::register_type(engine::TypeRegistry& types) {
         .field("Text3", &GameManager::Text3)
         .field("wavebrief", &GameManager::wavebrief)
         .field("Guide", &GameManager::Guide)
+        .field("Vitals", &GameManager::Vitals)
+        .field("Popups", &GameManager::Popups)
         .field("Btn_Click", &GameManager::Btn_Click)
         .field("HeadshotSound", &GameManager::HeadshotSound)
         .field("WinSound", &GameManager::WinSound)

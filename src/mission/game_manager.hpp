@@ -56,6 +56,12 @@ public:
     std::string HeadshotSound;  // once in a frame with head hits
     std::string WinSound;       // with the completion panel
     std::string LoseSound;      // with the failure panel
+    // The health bar and the medic button: up in play and while paused (the pointer is free
+    // then, so the button can be clicked), down under the failure and completion panels.
+    ObjectRef Vitals;
+    // Holds the popups and the wave banner: hidden while a briefing or the pause, failure or
+    // completion panel is up, so that they come back with the rest of their time.
+    ObjectRef Popups;
 
     // Enables the MouseLook on PlayerCam; scheduled 0.05 s after the set-up.
     void SmoothLook();
@@ -94,10 +100,13 @@ public:
 protected:
     void start() override;
     void update() override;
+    void late_update() override;
 
 private:
     void set_up();
     void set_up_joystick(int level);
+    // The joystick shows where the level wants it, while touch input is used.
+    void show_joystick();
     void set_up_sound();
     void set_up_environment(int level);
     void set_up_mission(int level);
@@ -119,11 +128,14 @@ private:
     void log_tally();
 
     void set_panel(std::size_t index, bool active);
+    // A briefing or the pause, failure or completion panel is up.
+    bool panel_up() const;
     void play(const std::string& sound);
     // Activates or deactivates the object, if it is set and still exists.
     static void show(const ObjectRef& object, bool active);
 
     bool tally_logged_ = false;
+    bool joystick_wanted_ = false;
 };
 
 }  // namespace kw::mission

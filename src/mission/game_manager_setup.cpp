@@ -95,11 +95,19 @@ void GameManager::set_up() {
 }
 
 void GameManager::set_up_joystick(int level) {
-    if (level <= 0)
-        return;
-    // Shown on levels 6-10 and from 16 on.
-    const bool shown = (level >= 6 && level <= 10) || level >= 16;
-    show(JoyStick, shown);
+    // Wanted on levels 6-10 and from 16 on; without a level the scene's own choice stands.
+    if (level > 0)
+        joystick_wanted_ = (level >= 6 && level <= 10) || level >= 16;
+    else
+        joystick_wanted_ = JoyStick.get() != nullptr && JoyStick->active_self();
+    show_joystick();
+}
+
+void GameManager::show_joystick() {
+    // A thumb stick means nothing to a player with a mouse and a keyboard.
+    const bool shown = joystick_wanted_ && engine().input().touch_used();
+    if (JoyStick.get() != nullptr && JoyStick->active_self() != shown)
+        JoyStick->set_active(shown);
 }
 
 void GameManager::set_up_sound() {

@@ -44,7 +44,13 @@ void KillCount::write() {
     if (kills == shown_kills_)
         return;
     shown_kills_ = kills;
-    text->set_text("Kills " + std::to_string(kills) + " / " + std::to_string(target_));
+    // Kills beyond the target (during the kill camera) are shown apart: "Kills 5 / 4" reads
+    // as a miscount.
+    const int counted = std::min(kills, target_);
+    std::string line = "Kills " + std::to_string(counted) + " / " + std::to_string(target_);
+    if (kills > counted)
+        line += " +" + std::to_string(kills - counted);
+    text->set_text(std::move(line));
 }
 
 void KillCount::register_type(engine::TypeRegistry& types) {

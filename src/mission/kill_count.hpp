@@ -10,7 +10,8 @@ class Text;
 namespace kw::mission {
 
 // The heads-up kill count of a mission (scene type "KillCount"): `label` reads
-// "Kills 2 / 5", the kills made against the level's target. The target is the deathcount the
+// "Kills 2 / 5", the kills made against the level's target, and "Kills 5 / 5 +1" for a kill
+// beyond it. The target is the deathcount the
 // mission started with (the menu's or Restart's), the kills are that target less what
 // deathcount still asks for, so it follows the combat hooks as soldiers die. Outside the
 // missions (the wave mode keeps its own counters) the label's object is hidden.

@@ -2,6 +2,7 @@
 
 #include "mission/combat_fields.hpp"
 #include "mission/combat_hooks.hpp"
+#include "mission/control_hints.hpp"
 #include "mission/game_manager.hpp"
 #include "mission/kill_count.hpp"
 #include "mission/mission_stats_view.hpp"
@@ -16,6 +17,8 @@ void register_types() {
     GameManager::register_type(types);
     WaveSystem::register_type(types);
     KillCount::register_type(types);
+    ControlHint::register_type(types);
+    ControlHints::register_type(types);
     MissionStatsView::register_type(types);
     SoldierCombat::register_type(types);
     PlayerCombat::register_type(types);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <set>
+#include <string>
+
 #include "platform/engine/core/component.hpp"
 #include "platform/engine/core/handle.hpp"
 
@@ -40,6 +44,9 @@ struct GameFlags {
     engine::Ref<engine::Component> _instance;
     // The services have not yet been started in this process.
     bool initializeOnce = true;
+    // The controls the player has used ("move", "aim", "fire", "switch"), whose heads-up hints
+    // are no longer shown. The desktop program keeps them in its settings between runs.
+    std::set<std::string, std::less<>> learned_controls;
 };
 
 // The one set of flags of the process.

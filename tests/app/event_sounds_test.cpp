@@ -178,7 +178,7 @@ TEST_F(EventSounds, EveryEventAPlayerMeetsIsHeardOnItsChannel) {
              t.play_mission();
              t.body().apply_damage(30.0f);
              t.heard.clear();
-             t.press("Canvas/Controls/Medic");
+             t.press("Canvas/Vitals/Medic");
              t.run(0.2);
              EXPECT_EQ(engine::progress_store(*t.game).get_int(state::keys::kMedic, 0), 0);
          }},
@@ -265,7 +265,7 @@ TEST(ButtonClicks, EveryButtonOfTheMenusClicksFirstButTheMuteSwitchAndTheMedicKi
         // pause and play when the sound comes back.
         {"UIScene", "Menu", {"Canvas/Panels/TopBar/SoundOn"}},
         // Using a kit is heard as the kit.
-        {"Mission1", "GameManager", {"Canvas/Controls/Medic"}},
+        {"Mission1", "GameManager", {"Canvas/Vitals/Medic"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

@@ -18,6 +18,7 @@
 #include "platform/engine/ui/button.hpp"
 #include "platform/engine/ui/graphic.hpp"
 #include "platform/engine/ui/slider.hpp"
+#include "platform/engine/ui/ui_layout.hpp"
 #include "platform/framework/character_damage.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/mouse_look.hpp"
@@ -163,6 +164,10 @@ TEST_F(Mission1Scene, TheHudCountsKillsAgainstTheTargetAndStartsAgainOnRestart) 
     run(0.5);
     EXPECT_EQ(flags.deathcount, 5);
     EXPECT_EQ(object(kills).get_component<engine::Text>()->text, "Kills 2 / 7");
+    // Kills during the last one's kill camera count on beside the target, not past it.
+    flags.deathcount = -2;
+    run(0.1);
+    EXPECT_EQ(object(kills).get_component<engine::Text>()->text, "Kills 7 / 7 +2");
 
     ASSERT_TRUE(engine::press_button(*game, "Canvas/Controls/Pause"));
     ASSERT_TRUE(engine::press_button(*game, "Canvas/PausePanel/Restart"));
@@ -268,14 +273,24 @@ TEST_F(Mission1Scene, TheMedicButtonHealsThePlayerWithAKitAndTheHudShowsHealthAn
     run(0.5);
     auto* body = game->find("FPS Player")->get_component<framework::FPSPlayer>();
     body->hit_points = 30.0f;
-    ASSERT_TRUE(engine::press_button(*game, "Canvas/Controls/Medic"));
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/Vitals/Medic"));
     run(0.1);
     EXPECT_FLOAT_EQ(body->hit_points, 100.0f);
     EXPECT_EQ(store->get_int(state::keys::kMedic, 0), 1);
-    EXPECT_EQ(object("Canvas/Controls/Medic/Count").get_component<engine::Text>()->text, "1");
-    EXPECT_FLOAT_EQ(object("Canvas/Controls/Health").get_component<engine::Slider>()->value,
-                    100.0f);
+    EXPECT_EQ(object("Canvas/Vitals/Medic/Count").get_component<engine::Text>()->text, "1");
+    EXPECT_FLOAT_EQ(object("Canvas/Vitals/Health").get_component<engine::Slider>()->value, 100.0f);
     EXPECT_FLOAT_EQ(flags.heelth, 100.0f);
+
+    // Paused, the pointer is free: the health bar and the kits stay up to be clicked.
+    body->hit_points = 40.0f;
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/Controls/Pause"));
+    run(0.1);
+    EXPECT_TRUE(object("Canvas/Vitals/Medic").active_in_hierarchy());
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/Vitals/Medic"));
+    run(0.1);
+    EXPECT_FLOAT_EQ(body->hit_points, 100.0f);
+    EXPECT_EQ(store->get_int(state::keys::kMedic, 0), 0);
+    EXPECT_FLOAT_EQ(object("Canvas/Vitals/Health").get_component<engine::Slider>()->value, 100.0f);
 }
 
 TEST_F(Mission1Scene, NextAndHomeFromTheCompletionPanelOpenTheShippedMenu) {
@@ -311,11 +326,109 @@ TEST_F(Mission1Scene, HuntersOfTheFirstBatchFindAnIdlePlayerAndTheFailurePanelFo
     run(0.1);
     EXPECT_EQ(object("Canvas/Text1").get_component<engine::Text>()->text, "Wave 1");
     EXPECT_EQ(object("Canvas/Text2").get_component<engine::Text>()->text, "8");
-    EXPECT_TRUE(object("Canvas/WaveBanner").active_self());
+    EXPECT_TRUE(object("Canvas/Popups/WaveBanner").active_self());
     run(60.0);
     EXPECT_TRUE(object("Canvas/FailPanel").active_self());
     EXPECT_EQ(game->time().time_scale, 0.0f);
-    EXPECT_FALSE(object("Canvas/WaveBanner").active_self());
+    EXPECT_FALSE(object("Canvas/Popups/WaveBanner").active_self());
+}
+
+// Where the UI object at `path` is drawn, or an empty rectangle when it is not drawn.
+engine::ScreenRect drawn_at(const engine::Engine& game, const std::string& path) {
+    for (const engine::UiElement& e : engine::ui_elements(game, {1280.0f, 720.0f})) {
+        if (e.object->path() == path)
+            return e.rect;
+    }
+    return {};
+}
+
+TEST_F(Mission1Scene, PopupsKeepTheirOwnPlacesAndWaitUnderEveryPanel) {
+    start_level(2);
+    const char* head = "Canvas/Popups/Headshot";
+    const char* body = "Canvas/Popups/BodyShot";
+    flags.HeadShot = true;
+    run(0.1);
+    EXPECT_TRUE(object(head).active_self());
+    EXPECT_FALSE(object(head).active_in_hierarchy()) << "not over the briefing";
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/IntsPanel/Close"));
+    flags.BodyShot = true;
+    flags.killed = true;
+    run(0.1);
+    ASSERT_TRUE(object(head).active_in_hierarchy());
+    ASSERT_TRUE(object(body).active_in_hierarchy());
+    const engine::ScreenRect a = drawn_at(*game, std::string(head) + "/Label");
+    const engine::ScreenRect b = drawn_at(*game, std::string(body) + "/Label");
+    ASSERT_GT(a.size().y, 0.0f);
+    ASSERT_GT(b.size().y, 0.0f);
+    EXPECT_TRUE(a.max.y <= b.min.y || b.max.y <= a.min.y) << "one popup prints over the other";
+
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/Controls/Pause"));
+    run(0.1);
+    EXPECT_FALSE(object(body).active_in_hierarchy()) << "not over the pause panel";
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/PausePanel/Resume"));
+    run(0.1);
+    EXPECT_TRUE(object(body).active_in_hierarchy()) << "back with the rest of its time";
+
+    // A head shot late in the last kill's slow motion: its close waits once time stops.
+    flags.LC = true;
+    run(0.1);
+    game->set_time_scale(1.0f);
+    run(2.8);
+    flags.HeadShot = true;
+    run(0.5);
+    ASSERT_TRUE(object("Canvas/CompletePanel").active_self());
+    EXPECT_TRUE(object(head).active_self());
+    EXPECT_FALSE(object(head).active_in_hierarchy()) << "not over the completion panel";
+}
+
+TEST_F(Mission1Scene, ControlHintsHideInTheScopeAndFadeOnceTheirControlsAreUsed) {
+    start_level(1);
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/IntsPanel/Close"));
+    run(2.5);  // past the rig's settling time, when weapon keys work
+    const std::string guide = "Canvas/Controls/Guide/";
+    auto shown = [&](const char* line) { return object((guide + line).c_str()).active_self(); };
+    auto text = [&](const char* line) {
+        return object((guide + line).c_str()).get_component<engine::Text>();
+    };
+    ASSERT_TRUE(shown("Move") && shown("Aim") && shown("Switch"));
+    EXPECT_EQ(text("Move")->text, "Move with W A S D") << "no joystick on a desktop";
+
+    game->input().press(engine::Key::W);
+    run(0.5);
+    game->input().release(engine::Key::W);
+    EXPECT_TRUE(flags.learned_controls.contains("move"));
+    EXPECT_GT(text("Move")->color.a, 0.0f);
+    EXPECT_LT(text("Move")->color.a, 1.0f) << "fading";
+    run(0.6);
+    EXPECT_FALSE(shown("Move"));
+    EXPECT_TRUE(shown("Aim") && shown("Switch"));
+
+    // The sniper rifle, zoomed: nothing shows through the scope.
+    game->input().press(engine::Key::Num6);
+    run(1.5);
+    game->input().release(engine::Key::Num6);
+    game->input().press_mouse(engine::MouseButton::Right);
+    run(1.0);
+    ASSERT_TRUE(game->find("FPS Player")->get_component<framework::FPSPlayer>()->zoomed);
+    EXPECT_FALSE(shown("Aim") || shown("Switch"));
+    game->input().release_mouse(engine::MouseButton::Right);
+    run(1.0);
+    EXPECT_TRUE(shown("Aim")) << "aimed but never fired";
+    EXPECT_FALSE(shown("Switch"));
+
+    game->input().set_touch_used(true);
+    run(0.1);
+    EXPECT_EQ(text("Move")->text, "Move with W A S D or the joystick");
+
+    // What was learned stays learned: the next start shows only the hint still to learn.
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/Controls/Pause"));
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/PausePanel/Restart"));
+    run(0.2);
+    ASSERT_TRUE(engine::press_button(*game, "Canvas/IntsPanel/Close"));
+    run(0.1);
+    EXPECT_FALSE(shown("Move"));
+    EXPECT_TRUE(shown("Aim"));
+    EXPECT_FALSE(shown("Switch"));
 }
 
 }  // namespace

@@ -9,12 +9,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/frame_view_source.hpp"
 #include "app/game_setup.hpp"
 #include "mission/kill_target.hpp"
+#include "platform/engine/store/store_system.hpp"
+#include "platform/engine/ui/button.hpp"
+#include "platform/engine/ui/graphic.hpp"
 #include "platform/engine/ui/ui_layout.hpp"
+#include "platform/framework/fps_player.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/settings.hpp"
+#include "platform/window/synthetic_input.hpp"
 #include "state/flags.hpp"
+#include "state/keys.hpp"
 #include "window_fixture.hpp"
 
 namespace kw::app {
@@ -149,27 +156,53 @@ TEST_F(Window, AScreenshotThatCannotBeWrittenFailsWithOneLineAndLeavesNothing) {
         EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr("partial")));
 }
 
-TEST_F(Window, AClickOnTheBriefingsCloseButtonClosesIt) {
-    state::flags.levelnum = 1;
-    state::flags.deathcount = mission::KillTarget(1);
-    std::unique_ptr<window::FrontEnd> front;
-    try {
-        window::FrontEndConfig config;
-        config.settings_file = dir / "settings.json";
-        config.size = glm::ivec2(1280, 720);
-        front = std::make_unique<window::FrontEnd>(config);
-    } catch (const window::WindowUnavailable& e) {
-        GTEST_SKIP() << "no OpenGL 3.3 context here (" << e.what() << ")";
+// The shipped mission in a window of this test's own, driven frame by frame as the program's
+// window loop drives it.
+class WindowMission : public Window {
+protected:
+    bool open(int level) {
+        state::flags.levelnum = level;
+        state::flags.deathcount = mission::KillTarget(level);
+        try {
+            window::FrontEndConfig config;
+            config.settings_file = dir / "settings.json";
+            config.size = glm::ivec2(1280, 720);
+            front = std::make_unique<window::FrontEnd>(config);
+        } catch (const window::WindowUnavailable& e) {
+            log = e.what();
+            return false;
+        }
+        engine = make_engine(1, save);
+        return true;
     }
-    auto engine = make_engine(1, save);
+    void start() {
+        engine->load_scene_now("Mission1");
+        step(3);
+        ASSERT_TRUE(engine::press_button(*engine, "Canvas/IntsPanel/Close"));
+        step(30);
+    }
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            front->poll(*engine, view);
+            engine->frame(1.0f / 60.0f);
+            view = frame_view_of(*engine);
+            front->present(*engine, view, 1.0f / 60.0f);
+        }
+    }
+    framework::FPSPlayer& player() {
+        return *engine->find("FPS Player")->get_component<framework::FPSPlayer>();
+    }
+
+    std::unique_ptr<window::FrontEnd> front;
+    std::unique_ptr<engine::Engine> engine;
+    window::FrameView view;
+};
+
+TEST_F(WindowMission, AClickOnTheBriefingsCloseButtonClosesIt) {
+    if (!open(1))
+        GTEST_SKIP() << "no OpenGL 3.3 context here (" << log << ")";
     engine->load_scene_now("Mission1");
-    auto step = [&] {
-        front->poll(*engine, {});
-        engine->frame(1.0f / 60.0f);
-        front->present(*engine, {}, 1.0f / 60.0f);
-    };
-    for (int i = 0; i < 3; ++i)
-        step();
+    step(3);
     const engine::GameObject& briefing = *engine->find_path("Canvas/IntsPanel");
     ASSERT_TRUE(briefing.active_in_hierarchy());
 
@@ -181,13 +214,11 @@ TEST_F(Window, AClickOnTheBriefingsCloseButtonClosesIt) {
     ASSERT_GT(close.size().x, 0.0f) << "the Close button is not on screen";
     // Beside the button: nothing happens.
     front->window().push_click({close.min.x - 20.0f, close.center().y});
-    step();
-    step();
+    step(2);
     EXPECT_TRUE(briefing.active_in_hierarchy());
 
     front->window().push_click(close.center());
-    step();
-    step();
+    step(2);
     EXPECT_FALSE(briefing.active_in_hierarchy());
 }
 
@@ -276,6 +307,40 @@ TEST_F(Window, TheMouseLooksAtTheSensitivityOfTheViewAndInvertYFlipsIt) {
         EXPECT_FLOAT_EQ(engine->input().axis("Mouse Y"), c.look.y) << "zoomed " << c.zoomed;
         engine->input().end_frame();
     }
+}
+
+TEST_F(WindowMission, TheMedicKeyUsesOneKitAndTheHudShowsOneFewer) {
+    if (!open(3))
+        GTEST_SKIP() << "no OpenGL 3.3 context here (" << log << ")";
+    engine::progress_store(*engine).set_int(state::keys::kMedic, 2);
+    start();
+    const engine::GameObject& button = *engine->find_path("Canvas/Vitals/Medic");
+    EXPECT_EQ(button.get_component<engine::Text>()->text, "H") << "the button names its key";
+    const auto& count =
+        *engine->find_path("Canvas/Vitals/Medic/Count")->get_component<engine::Text>();
+    EXPECT_EQ(count.text, "2");
+    player().hit_points = 35.0f;
+    ASSERT_TRUE(window::push_hold("H"));
+    step(3);
+    EXPECT_FLOAT_EQ(player().hit_points, 100.0f);
+    EXPECT_EQ(engine::progress_store(*engine).get_int(state::keys::kMedic, 0), 1);
+    EXPECT_EQ(count.text, "1");
+}
+
+TEST_F(WindowMission, TheFailurePanelShowsOverTheDimmedScene) {
+    if (!open(1))
+        GTEST_SKIP() << "no OpenGL 3.3 context here (" << log << ")";
+    start();
+    player().hit_points = 0.0f;
+    step(60 * 3);
+    ASSERT_TRUE(engine->find_path("Canvas/FailPanel")->active_self());
+    const fs::path shot = dir / "failed.png";
+    ASSERT_EQ(front->present_with_screenshot(*engine, view, shot), "");
+    const Picture p = read_png(shot);
+    ASSERT_EQ(p.width, 1280);
+    // Beside the panel the city shows, dimmed as under the completion panel, not black.
+    EXPECT_GT(p.share({0, 0}, {320, 500}, [](glm::ivec3 c) { return c.r + c.g + c.b > 60; }), 0.8);
+    EXPECT_GT(p.share({400, 300}, {880, 420}, white), 0.002) << "the panel's title and buttons";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/framework/character_damage.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/hook_tables.hpp"
+#include "platform/framework/input_control.hpp"
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "soldiers/ai.hpp"
@@ -127,13 +128,16 @@ protected:
         body.transform().set_position({0.0f, 1.0f, 50.0f});
         auto& controller = body.add_component<engine::CharacterController>();
         controller.center = {0.0f, 0.0f, 0.0f};
+        body.add_component<framework::InputControl>();
         auto& p = body.add_component<framework::FPSPlayer>();
         p.bullet_time = false;
         auto& combat = root.add_component<PlayerCombat>();
         combat.player = &p;
         combat.Health = &game.create_object("Health").add_component<engine::Slider>();
         combat.Health->max_value = 100.0f;
-        combat.MedicText = &game.create_object("MedicCount").add_component<engine::Text>();
+        combat.MedicButton = &game.create_object("MedicButton");
+        combat.MedicText = &game.create_object("MedicCount", combat.MedicButton.get())
+                                .add_component<engine::Text>();
         return p;
     }
     PlayerCombat& combat_of(framework::FPSPlayer& p) { return *PlayerCombat::of(p); }

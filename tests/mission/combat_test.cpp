@@ -201,20 +201,29 @@ TEST_F(CombatScene, WaveModeKillsNeverStartTheKillCamera) {
 }
 
 TEST_F(CombatScene, MedicKitsAndBoxesHealToTheirLimits) {
+    enum class Use { Button, Key, KeyWithButtonHidden, Box };
     struct Case {
         const char* name;
         float hit_points;
         int kits;
-        bool box;  // pick up a box instead of pressing the medic button
+        Use use;
         float after;
         int kits_after;
-        bool na_na;
+        const char* log;  // a line the use must write, or nullptr
+        bool dead = false;
     };
     const Case cases[] = {
-        {"kit at 30", 30.0f, 1, false, 100.0f, 0, false},
-        {"kit with none left", 40.0f, 0, false, 40.0f, 0, true},
-        {"box at 90", 90.0f, 0, true, 100.0f, 0, false},
-        {"box at 50", 50.0f, 2, true, 70.0f, 2, false},
+        {"kit at 30", 30.0f, 1, Use::Button, 100.0f, 0, nullptr},
+        {"kit with none left", 40.0f, 0, Use::Button, 40.0f, 0, "na na"},
+        {"kit at full health is kept", 100.0f, 2, Use::Button, 100.0f, 2,
+         "MedicClick: health is full; the kit is kept"},
+        {"kit for a dead player is kept", 0.5f, 2, Use::Button, 0.5f, 2,
+         "MedicClick: the player is dead; the kit is kept", true},
+        {"medic key at 30", 30.0f, 2, Use::Key, 100.0f, 1, nullptr},
+        {"medic key with the button off screen", 30.0f, 2, Use::KeyWithButtonHidden, 30.0f, 2,
+         nullptr},
+        {"box at 90", 90.0f, 0, Use::Box, 100.0f, 0, nullptr},
+        {"box at 50", 50.0f, 2, Use::Box, 70.0f, 2, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,20 +233,35 @@ TEST_F(CombatScene, MedicKitsAndBoxesHealToTheirLimits) {
         frames(2);
         EXPECT_EQ(combat.Medic, c.kits);
         p.hit_points = c.hit_points;
+        p.dead = c.dead;
         engine::LogCapture log;
         engine::GameObject* box = nullptr;
-        if (c.box) {
-            box = &game.create_object("Medic1");
-            box->set_tag("MedicBox");
-            box->transform().set_position(p.transform().position());
-            box->add_component<engine::BoxCollider>().is_trigger = true;
-        } else {
-            combat.MedicClick();
+        switch (c.use) {
+            case Use::Box:
+                box = &game.create_object("Medic1");
+                box->set_tag("MedicBox");
+                box->transform().set_position(p.transform().position());
+                box->add_component<engine::BoxCollider>().is_trigger = true;
+                break;
+            case Use::Button:
+                combat.MedicClick();
+                break;
+            case Use::KeyWithButtonHidden:
+                combat.MedicButton->set_active(false);
+                [[fallthrough]];
+            case Use::Key:
+                game.input().press(engine::Key::H);
+                break;
         }
         frames(2);
+        game.input().release(engine::Key::H);
         EXPECT_FLOAT_EQ(p.hit_points, c.after);
         EXPECT_EQ(store().get_int(state::keys::kMedic, 0), c.kits_after);
-        EXPECT_EQ(log.contains("na na"), c.na_na);
+        if (c.log != nullptr) {
+            EXPECT_TRUE(log.contains(c.log));
+        } else {
+            EXPECT_TRUE(log.lines().empty());
+        }
         if (box != nullptr) {
             EXPECT_EQ(game.find("Medic1"), nullptr) << "the box is taken";
         }

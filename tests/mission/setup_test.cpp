@@ -58,7 +58,7 @@ TEST_P(MissionSetup, PreparesTheSceneForTheLevel) {
 
     EXPECT_EQ(shown("Canvas/Controls/Guide"), false) << at << ": Guide sits in the overlay";
     EXPECT_EQ(object("Canvas/Controls/Guide").active_self(), c.guide) << at;
-    EXPECT_EQ(shown("Canvas/JoyStick"), c.joystick) << at;
+    EXPECT_FALSE(shown("Canvas/JoyStick")) << at << ": no thumb stick for mouse and keyboard";
     EXPECT_EQ(shown("City1"), c.city1) << at;
     EXPECT_EQ(shown("City2"), c.city2) << at;
     ASSERT_NE(render->sky_material(), nullptr);
@@ -100,8 +100,14 @@ TEST_P(MissionSetup, PreparesTheSceneForTheLevel) {
     // The look waits for the camera to be turned, then follows the player.
     auto* look = object("Main Camera").get_component<framework::MouseLook>();
     EXPECT_FALSE(look->enabled()) << at;
+    game->input().set_touch_used(true);
     run(0.1);
     EXPECT_TRUE(look->enabled()) << at;
+    EXPECT_EQ(shown("Canvas/JoyStick"), c.joystick)
+        << at << ": the level's choice on a touch screen";
+    game->input().set_touch_used(false);
+    run(0.1);
+    EXPECT_FALSE(shown("Canvas/JoyStick")) << at << ": gone again once the keys are used";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -173,7 +173,7 @@ TEST_F(PlayerRigTest, HolsteredPreviousAndNextCycleOnlyAmongWeapons) {
     build({{false}, {true}, {true}, {true}}, 2);
     settle();
     EXPECT_FALSE(slot_weapon(0).have_weapon);
-    tap({Key::H});
+    tap({Key::Num0});
     finish_switch();
     EXPECT_EQ(weapons->currentWeapon, 0);
     tap({Key::LeftBracket});
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NumberCase{"two_and_five_in_one_frame_take_two", {Key::Num5, Key::Num2}, 2},
                       NumberCase{"five_beyond_the_last_slot_selects_nothing", {Key::Num5}, 1},
                       NumberCase{"five_falls_through_to_three", {Key::Num5, Key::Num3}, 3},
-                      NumberCase{"holster_takes_slot_zero", {Key::H, Key::Num2}, 0}),
+                      NumberCase{"holster_takes_slot_zero", {Key::Num0, Key::Num2}, 0}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(PlayerRigTest, PressingTheCurrentSlotStartsNoSwitch) {

@@ -30,6 +30,7 @@ void expect_initial(const GameFlags& f) {
     EXPECT_FALSE(f.instance);
     EXPECT_FALSE(f._instance);
     EXPECT_TRUE(f.initializeOnce);
+    EXPECT_TRUE(f.learned_controls.empty());
 }
 
 TEST(GameFlags, StartAtTheirProcessValuesAndResetReturnsThere) {
@@ -53,7 +54,8 @@ TEST(GameFlags, StartAtTheirProcessValuesAndResetReturnsThere) {
                       .gold = true,
                       .instance = &controller,
                       ._instance = &controller,
-                      .initializeOnce = false};
+                      .initializeOnce = false,
+                      .learned_controls = {"move"}};
     EXPECT_EQ(flags.instance.get(), &controller);
 
     reset_flags();

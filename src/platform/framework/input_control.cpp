@@ -30,7 +30,7 @@ void InputControl::read_input() {
                                        Key::Num5, Key::Num6, Key::Num7, Key::Num8, Key::Num9};
     for (std::size_t n = 0; n < select_slot_press.size(); ++n)
         select_slot_press[n] = select_slot_press[n] || down(kSlots[n]);
-    holster_press = holster_press || down(Key::H);
+    holster_press = holster_press || down(Key::Num0);
     drop_press = drop_press || down(Key::G) || touched(kDrop);
     dpad_up_press = dpad_up_press || down(Key::Keypad8);
     dpad_down_press = dpad_down_press || down(Key::Keypad2);
@@ -39,7 +39,7 @@ void InputControl::read_input() {
     jump_press = jump_press || down(Key::Space) || touched(kJump);
     crouch_press = crouch_press || down(Key::C) || touched(kCrouch);
     prone_press = prone_press || down(Key::Z);
-    use_press = use_press || down(Key::F);
+    medic_press = medic_press || down(Key::H);
 
     fire_hold = in.mouse_button(MouseButton::Left) || touched(kFire);
     zoom_hold = in.mouse_button(MouseButton::Right) || zoom_toggled_;
@@ -100,7 +100,7 @@ void InputControl::clear_presses() {
     jump_press = false;
     crouch_press = false;
     prone_press = false;
-    use_press = false;
+    medic_press = false;
 }
 
 void InputControl::register_type(engine::TypeRegistry& types) {

@@ -15,13 +15,13 @@ namespace kw::framework {
 //   look            mouse motion ("Mouse X", "Mouse Y")
 //   fire            left mouse button (fire_press on the press, fire_hold while held)
 //   zoom            right mouse button (held)
-//   reload          R          use          F
+//   reload          R          medic kit    H
 //   lean left/right Q / E (held)
 //   jump            Space      crouch       C        prone        Z
 //   sprint          LeftShift (held)
 //   next weapon     Tab or ]   previous     [        (and the mouse wheel in mouse_wheel)
 //   slots           1..9 and 0 (select_slot_press[n] for key n)
-//   holster         H          drop         G
+//   holster         0          drop         G     (slot 0 is the empty hands)
 //   d-pad           keypad 8 / 2 / 4 / 6 (up / down / left / right)
 //
 // Presses hold for one frame. read_input() takes this frame's snapshot once: holds and axes
@@ -54,7 +54,7 @@ public:
     bool sprint_hold = false;
     bool lean_left_hold = false;
     bool lean_right_hold = false;
-    bool use_press = false;
+    bool medic_press = false;
 
     float mouse_wheel = 0.0f;     // wheel movement this frame, positive away from the player
     float forward_input = 0.0f;   // -1 (back) .. 1 (forward)

@@ -51,6 +51,14 @@ FrontEnd::~FrontEnd() {
     window_.reset();
 }
 
+void FrontEnd::remember_learned_controls(const std::vector<std::string>& controls) {
+    if (controls == settings_.learned_controls)
+        return;
+    settings_.learned_controls = controls;
+    if (const std::string error = save_settings(config_.settings_file, settings_); !error.empty())
+        engine::log("Settings: " + error);
+}
+
 void FrontEnd::apply_settings() {
     if (config_.paced)
         window_->set_vsync(settings_.vsync);

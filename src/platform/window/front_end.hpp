@@ -53,6 +53,9 @@ public:
     MixVolumes volumes() const {
         return {settings_.master_volume, settings_.effects_volume, settings_.interface_volume};
     }
+    // Keeps the controls the player has used (sorted) in the settings file, when they changed;
+    // a file that cannot be written is logged and tried again at the next change.
+    void remember_learned_controls(const std::vector<std::string>& controls);
 
     // Polls the window's events into the engine's input; UI presses become clicks on the
     // engine's UI click path and slider drags; the mouse is captured while `view.playing` and no

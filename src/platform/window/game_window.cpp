@@ -240,11 +240,19 @@ WindowEvents GameWindow::poll(engine::Input& input, bool to_game) {
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     out.resized = true;
                 break;
+            case SDL_FINGERDOWN:
+                input.set_touch_used(true);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (event.type == SDL_KEYDOWN)
+                    input.set_touch_used(false);
                 handle_key(event, to_game ? &input : nullptr, out);
                 break;
             case SDL_MOUSEMOTION:
+                // SDL also moves the mouse for a finger; only a real mouse ends touch use.
+                if (event.motion.which != SDL_TOUCH_MOUSEID)
+                    input.set_touch_used(false);
                 input.set_pointer(
                     {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
                 if (captured_ && to_game) {
@@ -256,6 +264,8 @@ WindowEvents GameWindow::poll(engine::Input& input, bool to_game) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                if (down && event.button.which != SDL_TOUCH_MOUSEID)
+                    input.set_touch_used(false);
                 const glm::vec2 at{static_cast<float>(event.button.x),
                                    static_cast<float>(event.button.y)};
                 if (!captured_) {

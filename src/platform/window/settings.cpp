@@ -80,6 +80,19 @@ Settings from_json(const nlohmann::json& j) {
         // As a double: the biggest whole numbers JSON holds compare right only so.
         s.frame_cap = nearest_frame_cap(j.at("frame_cap").get<double>());
     }
+    if (j.contains("learned_controls")) {
+        const auto& names = j.at("learned_controls");
+        if (!names.is_array())
+            throw std::invalid_argument("learned_controls is not a list");
+        for (const auto& name : names) {
+            if (!name.is_string())
+                throw std::invalid_argument("learned_controls holds something not a name");
+            s.learned_controls.push_back(name.get<std::string>());
+        }
+        std::sort(s.learned_controls.begin(), s.learned_controls.end());
+        s.learned_controls.erase(std::unique(s.learned_controls.begin(), s.learned_controls.end()),
+                                 s.learned_controls.end());
+    }
     return s;
 }
 
@@ -139,8 +152,8 @@ std::string save_settings(const std::filesystem::path& file, const Settings& s) 
                               {"resolution", {s.resolution.x, s.resolution.y}},
                               {"vsync", s.vsync},
                               {"frame_cap", s.frame_cap},
-
-                              {"quality", s.quality == GraphicsQuality::Low ? "low" : "high"}};
+                              {"quality", s.quality == GraphicsQuality::Low ? "low" : "high"},
+                              {"learned_controls", s.learned_controls}};
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec)

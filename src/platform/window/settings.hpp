@@ -28,6 +28,8 @@ struct Settings {
     bool vsync = true;                 // where the display honours it
     int frame_cap = 60;                // frames per second, one of frame_caps(); 0: none
     GraphicsQuality quality = GraphicsQuality::High;
+    // The controls the player has used, whose heads-up hints are no longer shown; sorted.
+    std::vector<std::string> learned_controls;
 
     bool operator==(const Settings&) const = default;
 };

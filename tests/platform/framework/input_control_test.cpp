@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{Key::Tab, &InputControl::select_next_press},
                       PressCase{Key::RightBracket, &InputControl::select_next_press},
                       PressCase{Key::LeftBracket, &InputControl::select_prev_press},
-                      PressCase{Key::H, &InputControl::holster_press},
+                      PressCase{Key::Num0, &InputControl::holster_press},
                       PressCase{Key::G, &InputControl::drop_press},
                       PressCase{Key::Keypad8, &InputControl::dpad_up_press},
                       PressCase{Key::Keypad2, &InputControl::dpad_down_press},
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{Key::Space, &InputControl::jump_press},
                       PressCase{Key::C, &InputControl::crouch_press},
                       PressCase{Key::Z, &InputControl::prone_press},
-                      PressCase{Key::F, &InputControl::use_press}));
+                      PressCase{Key::H, &InputControl::medic_press}));
 
 TEST_F(InputScene, NumberKeysPressTheirSlotAndNoOther) {
     engine.input().press(Key::Num3);

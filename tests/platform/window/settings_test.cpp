@@ -54,6 +54,7 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsAndSavedSettingsReadBack) {
     s.vsync = false;
     s.frame_cap = 0;
     s.quality = GraphicsQuality::Low;
+    s.learned_controls = {"aim", "move"};
     ASSERT_EQ(save_settings(file, s), "");  // creates the folder
     EXPECT_EQ(load_settings(file, note), s);
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
@@ -62,7 +63,8 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsAndSavedSettingsReadBack) {
 TEST_F(SettingsFile, ValuesOutsideTheirRangeAreHeldWithinIt) {
     write(R"({"mouse_sensitivity": 99, "field_of_view": 10, "master_volume": -1,
               "effects_volume": 2, "interface_volume": -0.5,
-              "resolution": [123, 45], "quality": "ultra", "future_key": "kept quiet"})");
+              "resolution": [123, 45], "quality": "ultra", "future_key": "kept quiet",
+              "learned_controls": ["switch", "move", "switch"]})");
     std::string note;
     const Settings s = load_settings(file, note);
     EXPECT_EQ(s.mouse_sensitivity, 5.0f);
@@ -72,6 +74,7 @@ TEST_F(SettingsFile, ValuesOutsideTheirRangeAreHeldWithinIt) {
     EXPECT_EQ(s.interface_volume, 0.0f);
     EXPECT_EQ(s.resolution, glm::ivec2(1280, 720));  // smaller than a window may be
     EXPECT_EQ(s.quality, GraphicsQuality::High);     // not a quality
+    EXPECT_EQ(s.learned_controls, (std::vector<std::string>{"move", "switch"}));
     EXPECT_EQ(note, "");
 }
 
@@ -104,7 +107,9 @@ TEST_F(SettingsFile, ADamagedFileIsSetAsideAndTheDefaultsAreUsed) {
                              "{\"master_volume\": null}",
                              "{\"frame_cap\": 60.5}",
                              "{\"vsync\": 1}",
-                             "{\"quality\": 0}"};
+                             "{\"quality\": 0}",
+                             "{\"learned_controls\": \"move\"}",
+                             "{\"learned_controls\": [1]}"};
     for (const char* text : damaged) {
         fs::remove_all(dir);
         write(text);

@@ -59,6 +59,9 @@ public:
     glm::vec2 pointer() const { return pointer_; }
     // Scene paths of the UI buttons clicked this frame, in click order.
     const std::vector<std::string>& ui_clicks() const { return ui_clicks_; }
+    // The player's last input came from a touch screen rather than the keyboard or the mouse;
+    // kept over frames until set otherwise.
+    bool touch_used() const { return touch_used_; }
 
     // Feeding. Pressing a held key or releasing a free one changes nothing.
     void press(Key k);
@@ -72,6 +75,7 @@ public:
     void add_wheel(float delta) { wheel_ += delta; }
     void set_pointer(glm::vec2 position) { pointer_ = position; }
     void click_ui(std::string path) { ui_clicks_.push_back(std::move(path)); }
+    void set_touch_used(bool used) { touch_used_ = used; }
     // Releases every held key and button, with their up edges (focus lost).
     void release_all();
 
@@ -98,6 +102,7 @@ private:
     glm::vec2 pointer_{0.0f};
     std::vector<std::string> ui_clicks_;
     std::map<std::string, float, std::less<>> explicit_axes_;
+    bool touch_used_ = false;
 };
 
 }  // namespace kw::engine
