@@ -1,7 +1,8 @@
 // Cost of drawing the mission's frame at 1280 x 720 in the window: the engine frame, the shadow
 // map, the city, the sky, the weapon, the UI and the swap, at the low and the high graphics
-// quality. Needs a display; under Xvfb it runs on Mesa's software renderer (no GPU). The
-// counters give the draw calls of one frame.
+// quality; and the same frame in play with the trigger held, so the muzzle flame, its light and
+// the impacts' dust are drawn too. Needs a display; under Xvfb it runs on Mesa's software
+// renderer (no GPU). The counters give the draw calls of one frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,14 +12,20 @@
 #include "app/game_setup.hpp"
 #include "mission/kill_target.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/render/render_system.hpp"
+#include "platform/engine/ui/button.hpp"
+#include "platform/framework/fps_player.hpp"
+#include "platform/framework/player_rig.hpp"
+#include "platform/framework/weapon_behavior.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/settings.hpp"
 #include "state/flags.hpp"
 
 namespace {
 
-// The argument is the graphics quality: 0 low, 1 high.
-void BM_Mission1WindowFrame(benchmark::State& state) {
+// The mission scene in a window at the graphics quality of the argument (0 low, 1 high);
+// `firing` closes the briefing, lets the rig settle and holds the trigger of the gun in hand.
+void mission_frames(benchmark::State& state, bool firing) {
     kw::engine::Log::set_stream(nullptr);
     const auto dir = std::filesystem::temp_directory_path() / "kw-render-bench";
     std::filesystem::create_directories(dir);
@@ -54,13 +61,43 @@ void BM_Mission1WindowFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 30; ++i)
         frame();
+    if (firing) {
+        kw::engine::press_button(*engine, "Canvas/IntsPanel/Close");
+        for (int i = 0; i < 150; ++i)
+            frame();
+        // Rounds enough for the whole run: the flame and the dust never stop.
+        const auto* body = kw::framework::player_rig(*engine).body();
+        if (auto* gun = body->get_component<kw::framework::FPSPlayer>()->current_weapon.get()) {
+            gun->bullets_per_clip = gun->bullets_left = 1000000;
+            gun->ammo = 0;
+        }
+        engine->input().press_mouse(kw::engine::MouseButton::Left);
+        for (int i = 0; i < 60; ++i)
+            frame();
+    }
     for (auto _ : state)
         frame();
     state.counters["scene_draw_calls"] = front->last_stats().draw_calls;
     state.counters["ui_draw_calls"] = front->last_ui_draw_calls();
     state.counters["shapes"] = front->last_stats().shapes;
+    if (const auto* render = engine->system<kw::engine::RenderSystem>())
+        state.counters["particles"] = static_cast<double>(render->effects().particles().size());
+}
+
+void BM_Mission1WindowFrame(benchmark::State& state) {
+    mission_frames(state, false);
 }
 BENCHMARK(BM_Mission1WindowFrame)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+
+void BM_Mission1WindowFrameFiring(benchmark::State& state) {
+    mission_frames(state, true);
+}
+BENCHMARK(BM_Mission1WindowFrameFiring)
     ->ArgName("quality")
     ->Arg(0)
     ->Arg(1)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "mission/combat_feedback.hpp"
 #include "mission/combat_fields.hpp"
 #include "mission/mission_tally.hpp"
 #include "mission/wave_system.hpp"
@@ -41,6 +42,11 @@ constexpr float kSlowMotionShare = 0.2f;
 constexpr float kMedicBoxHitPoints = 20.0f;
 // Index of the child that marks where the kill camera goes.
 constexpr int kKillCameraMarker = 1;
+
+void confirm_hit(const engine::Engine& engine, HitKind kind) {
+    if (auto* feedback = engine.find_object_of_type<CombatFeedback>())
+        feedback->confirm_hit(kind);
+}
 
 // Every active soldier tagged "Killed", then every one tagged "Guard".
 template <typename Change>
@@ -92,11 +98,13 @@ void on_hit(framework::WeaponBehavior& weapon, const engine::RaycastHit& hit, gl
     flags.HeadShot = true;
     ++flags.NumberOFHeadShot;
     engine::log("HeadShot");
+    confirm_hit(engine, HitKind::Head);
 }
 
 void on_soldier_body_hit(framework::WeaponBehavior& weapon, framework::CharacterDamage&,
                          const engine::RaycastHit&) {
     flags.BodyShot = true;
+    confirm_hit(weapon.engine(), HitKind::Body);
     alarm(weapon.engine(), [](soldiers::AI& ai, std::string_view tag) {
         ai.shootRange = tag == "Killed" ? kBodyHitKilledShootRange : kBodyHitGuardShootRange;
         ai.attackRange = kBodyHitAttackRange;

@@ -1,5 +1,6 @@
 #include "mission/mission_module.hpp"
 
+#include "mission/combat_feedback.hpp"
 #include "mission/combat_fields.hpp"
 #include "mission/combat_hooks.hpp"
 #include "mission/control_hints.hpp"
@@ -20,6 +21,7 @@ void register_types() {
     ControlHint::register_type(types);
     ControlHints::register_type(types);
     MissionStatsView::register_type(types);
+    CombatFeedback::register_type(types);
     SoldierCombat::register_type(types);
     PlayerCombat::register_type(types);
 }

@@ -11,12 +11,14 @@
 
 #include "app/frame_view_source.hpp"
 #include "app/game_setup.hpp"
+#include "mission/combat_feedback.hpp"
 #include "mission/kill_target.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/button.hpp"
 #include "platform/engine/ui/graphic.hpp"
 #include "platform/engine/ui/ui_layout.hpp"
 #include "platform/framework/fps_player.hpp"
+#include "platform/framework/player_rig.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/settings.hpp"
 #include "platform/window/synthetic_input.hpp"
@@ -341,6 +343,67 @@ TEST_F(WindowMission, TheFailurePanelShowsOverTheDimmedScene) {
     // Beside the panel the city shows, dimmed as under the completion panel, not black.
     EXPECT_GT(p.share({0, 0}, {320, 500}, [](glm::ivec3 c) { return c.r + c.g + c.b > 60; }), 0.8);
     EXPECT_GT(p.share({400, 300}, {880, 420}, white), 0.002) << "the panel's title and buttons";
+}
+
+// The mission's own feedback objects on screen: a head-shot marker at the crosshair, the red
+// edge and the arrow toward a shooter standing to the player's right.
+TEST_F(Window, AHeadHitAndAHurtFromTheRightShowAroundTheCrosshair) {
+    state::flags.levelnum = 1;
+    state::flags.deathcount = mission::KillTarget(1);
+    std::unique_ptr<window::FrontEnd> front;
+    try {
+        window::FrontEndConfig config;
+        config.settings_file = dir / "settings.json";
+        config.size = glm::ivec2(1280, 720);
+        config.paced = false;
+        front = std::make_unique<window::FrontEnd>(config);
+    } catch (const window::WindowUnavailable& e) {
+        GTEST_SKIP() << "no OpenGL 3.3 context here (" << e.what() << ")";
+    }
+    auto engine = make_engine(1, save);
+    engine->load_scene_now("Mission1");
+    auto step = [&] {
+        front->poll(*engine, frame_view_of(*engine));
+        engine->frame(1.0f / 60.0f);
+        front->present(*engine, frame_view_of(*engine), 1.0f / 60.0f);
+    };
+    step();
+    ASSERT_TRUE(engine::press_button(*engine, "Canvas/IntsPanel/Close"));
+    for (int i = 0; i < 30; ++i)
+        step();
+    const fs::path before = dir / "before.png";
+    ASSERT_EQ(front->present_with_screenshot(*engine, frame_view_of(*engine), before), "");
+
+    const engine::Transform& eye = framework::player_rig(*engine).camera()->transform();
+    auto* body = framework::player_rig(*engine).body()->get_component<framework::FPSPlayer>();
+    body->apply_damage(5.0f, eye.position() + eye.right() * 30.0f);
+    engine->find_object_of_type<mission::CombatFeedback>()->confirm_hit(mission::HitKind::Head);
+    step();
+    const fs::path shot = dir / "feedback.png";
+    ASSERT_EQ(front->present_with_screenshot(*engine, frame_view_of(*engine), shot), "");
+    const Picture p = read_png(shot);
+    ASSERT_EQ(p.width, 1280);
+    const auto red = [](glm::ivec3 c) { return c.r > 170 && c.g < 90 && c.b < 90; };
+    // The head marker's strokes on the crosshair's diagonals, 8 to 20 pixels out.
+    EXPECT_GT(p.share({648, 368}, {660, 380}, red), 0.15);
+    EXPECT_GT(p.share({620, 340}, {632, 352}, red), 0.15);
+    // The arrow 150 pixels to the right of the crosshair, none to its left.
+    EXPECT_GT(p.share({775, 345}, {805, 375}, red), 0.2);
+    EXPECT_EQ(p.share({475, 345}, {505, 375}, red), 0.0);
+    // The red edge: the top border turns red where it was not, the middle of the view keeps
+    // its colours.
+    const Picture q = read_png(before);
+    const auto reddened = [](glm::ivec3 c) { return c.r > c.g + 60 && c.r > c.b + 60; };
+    EXPECT_LT(q.share({400, 0}, {880, 12}, reddened), 0.1);
+    EXPECT_GT(p.share({400, 0}, {880, 12}, reddened), 0.9);
+    int changed = 0;
+    for (int y = 250; y < 300; ++y) {
+        for (int x = 500; x < 600; ++x)
+            changed += glm::any(glm::greaterThan(glm::abs(p.at(x, y) - q.at(x, y)), glm::ivec3(12)))
+                           ? 1
+                           : 0;
+    }
+    EXPECT_LT(changed, 250) << "of 5000 pixels in the middle of the view";
 }
 
 }  // namespace

@@ -20,10 +20,15 @@ constexpr float kBulletTimeSnap = 0.05f;
 
 }  // namespace
 
-void FPSPlayer::apply_damage(float damage) {
+void FPSPlayer::apply_damage(float damage, std::optional<glm::vec3> from) {
     if (dead)
         return;
     const float taken = damage * damage_scale;
+    if (taken > 0.0f) {
+        ++hurt_count;
+        hurt_from_known = from.has_value();
+        hurt_from = from.value_or(glm::vec3(0.0f));
+    }
     hit_points -= taken;
     if (hit_points < 1.0f)
         die();

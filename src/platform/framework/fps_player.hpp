@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 
 #include "platform/engine/core/component.hpp"
@@ -39,10 +41,16 @@ public:
     float fade_time = 2.0f;   // seconds of the death fade
     std::string death_sound;  // clip names; empty: silent
     std::string pain_sound;
+    // Every hit that hurt counts here, so the HUD that shows them misses none; the last one
+    // came from `hurt_from` (the shooter's eye) when `hurt_from_known`.
+    int hurt_count = 0;
+    bool hurt_from_known = false;
+    glm::vec3 hurt_from{0.0f};
 
-    // Lowers hit points by `damage` × damage_scale; nothing once dead. Below 1 the death routine
-    // starts; otherwise damage taken plays the pain sound.
-    void apply_damage(float damage);
+    // Lowers hit points by `damage` × damage_scale, dealt from `from` when the attacker is
+    // known; nothing once dead. Below 1 the death routine starts; otherwise damage taken plays
+    // the pain sound.
+    void apply_damage(float damage, std::optional<glm::vec3> from = std::nullopt);
 
     // Registers the scene type "FPSPlayer": its fields by their scene names.
     static void register_type(engine::TypeRegistry& types);

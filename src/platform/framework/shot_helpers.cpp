@@ -9,6 +9,8 @@
 #include "platform/engine/core/game_object.hpp"
 #include "platform/engine/core/math.hpp"
 #include "platform/engine/core/random.hpp"
+#include "platform/engine/physics/physics_system.hpp"
+#include "platform/engine/render/render_system.hpp"
 #include "platform/framework/timed_removal.hpp"
 
 namespace kw::framework {
@@ -65,6 +67,11 @@ engine::GameObject* play_clip_at(engine::Engine& engine, const std::string& clip
     source.spatial_blend = 1.0f;
     source.play_one_shot(clip);
     return &host;
+}
+
+void show_burst(engine::Engine& engine, engine::Burst kind, const engine::RaycastHit& hit) {
+    if (auto* render = engine.system<engine::RenderSystem>())
+        render->effects().burst(kind, hit.point, hit.normal);
 }
 
 }  // namespace kw::framework

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "platform/engine/core/handle.hpp"
+#include "platform/engine/render/effects.hpp"
 
 namespace kw::engine {
 class Component;
 class Engine;
 class GameObject;
 class Random;
+struct RaycastHit;
 }  // namespace kw::engine
 
 namespace kw::framework {
@@ -27,5 +29,7 @@ void play_clip_once(engine::Component& owner, const std::string& clip, float vol
 // played (at once for a missing sound); returns that object, nullptr for an empty name.
 engine::GameObject* play_clip_at(engine::Engine& engine, const std::string& clip,
                                  glm::vec3 position, const std::string& name);
+// Leaves a burst of particles where a shot struck (nothing in an engine without rendering).
+void show_burst(engine::Engine& engine, engine::Burst kind, const engine::RaycastHit& hit);
 
 }  // namespace kw::framework

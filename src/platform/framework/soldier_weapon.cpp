@@ -71,12 +71,16 @@ void SoldierWeapon::shoot_once(SoldierLink& soldier) {
         if (hit.game_object == nullptr || is_within(*hit.game_object, body))
             continue;
         if (auto* player = hit.game_object->get_component_in_parent<FPSPlayer>()) {
-            player->apply_damage(static_cast<float>(damage));
+            player->apply_damage(static_cast<float>(damage), eye);
         } else if (auto* target = hit.game_object->get_component_in_parent<CharacterDamage>()) {
             target->apply_damage(static_cast<float>(damage), direction, eye, &body.transform(),
                                  false);
-        } else if (hit.rigidbody != nullptr) {
-            hit.rigidbody->add_impulse_at(direction * force, hit.point);
+            show_burst(engine(), engine::Burst::Flesh, hit);
+        } else {
+            if (hit.rigidbody != nullptr)
+                hit.rigidbody->add_impulse_at(direction * force, hit.point);
+            // A miss that strikes near the player shows where the fire comes in.
+            show_burst(engine(), engine::Burst::Dust, hit);
         }
         return;
     }

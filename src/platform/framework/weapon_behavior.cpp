@@ -30,6 +30,12 @@ T* on_player(const engine::Ref<engine::GameObject>& player) {
     return p != nullptr ? p->get_component<T>() : nullptr;
 }
 
+// Rounds one reload cycle loads: the whole gap, or shell by shell when a cycle loads fewer
+// than a clip.
+int rounds_per_cycle(int per_reload, int clip, int left) {
+    return (per_reload <= 0 || per_reload >= clip) ? clip - left : per_reload;
+}
+
 }  // namespace
 
 void WeaponBehavior::start() {
@@ -141,11 +147,13 @@ WeaponBehavior::RayEnd WeaponBehavior::fire_ray(glm::vec3 origin, glm::vec3 dire
         }
         if (hit.game_object->get_component_in_parent<CharacterDamage>() != nullptr) {
             end.character = end.character ? end.character : hit.point;
+            show_burst(engine(), engine::Burst::Flesh, hit);
             continue;
         }
         if (hit.rigidbody != nullptr)
             hit.rigidbody->add_impulse_at(direction * force, hit.point);
         end.world = hit.point;
+        show_burst(engine(), engine::Burst::Dust, hit);
         break;
     }
     return end;
@@ -162,17 +170,27 @@ bool WeaponBehavior::reloading() const {
     return is_running(reload_handle_);
 }
 
+float WeaponBehavior::reload_progress() const {
+    if (!reloading() || reload_duration_ <= 0.0f)
+        return 0.0f;
+    const auto done = static_cast<float>(engine().time().time - reload_started_);
+    return std::clamp(done / reload_duration_, 0.0f, 1.0f);
+}
+
 engine::Routine WeaponBehavior::reload_routine() {
     if (auto* sights = on_player<Ironsights>(player_obj))
         sights->reloading = true;
     bullets_reloaded = 0;
+    const int per_cycle = rounds_per_cycle(bullets_to_reload, bullets_per_clip, bullets_left);
+    const int rounds = std::min(bullets_per_clip - bullets_left, ammo);
+    const int cycles = per_cycle > 0 ? (rounds + per_cycle - 1) / per_cycle : 0;
+    reload_started_ = engine().time().time;
+    reload_duration_ = static_cast<float>(cycles) * reload_time;
     play_clip_once(*this, reload_sound);
     while (bullets_left < bullets_per_clip && ammo > 0) {
         co_await engine::wait_seconds(reload_time);
         const int room = bullets_per_clip - bullets_left;
-        const int cycle = (bullets_to_reload <= 0 || bullets_to_reload >= bullets_per_clip)
-                              ? room
-                              : bullets_to_reload;
+        const int cycle = rounds_per_cycle(bullets_to_reload, bullets_per_clip, bullets_left);
         const int loaded = std::min({cycle, room, ammo});
         bullets_left += loaded;
         ammo -= loaded;

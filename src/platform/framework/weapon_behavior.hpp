@@ -24,7 +24,8 @@ namespace kw::framework {
 // carrying its own CharacterDamage takes `damage` (from the player) and is reported to
 // weapon_hooks().soldier_body_hit; a hit rigid body takes an impulse. The shot passes through
 // characters (objects with a CharacterDamage on them or a parent) and stops at the first
-// other solid hit. Colliders of the player's own rig are skipped.
+// other solid hit. Colliders of the player's own rig are skipped. Each ray leaves a puff of
+// flesh on every character it strikes and dust where it stops on the world.
 //
 // The defaults are a sub-machine gun. Typical settings of the two families:
 //   sub-machine gun: damage 20, fire_rate 0.08, auto_fire, spread 1.5, zoom_fov 45,
@@ -95,6 +96,9 @@ public:
     bool reload();
     // The "Reload" routine runs.
     bool reloading() const;
+    // How far the running reload is, 0..1 over all its cycles (a shell-by-shell reload counts
+    // the shells it will load); 0 when none runs.
+    float reload_progress() const;
     // Field of view while zoomed, degrees: zoom_fov to min_zoom_fov along the zoom slider.
     float current_zoom_fov() const;
     // Adds reserve ammunition up to max_ammo; returns what was taken.
@@ -121,6 +125,8 @@ private:
     RayEnd fire_ray(glm::vec3 origin, glm::vec3 direction);
 
     engine::RoutineHandle reload_handle_;
+    double reload_started_ = 0.0;
+    float reload_duration_ = 0.0f;
     bool was_sprinting_ = false;
 };
 

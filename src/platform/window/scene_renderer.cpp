@@ -1,11 +1,14 @@
 #include "platform/window/scene_renderer.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <string>
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/render/camera.hpp"
+#include "platform/engine/render/effects.hpp"
 #include "platform/engine/render/light.hpp"
 #include "platform/engine/render/render_system.hpp"
 #include "platform/engine/render/shape_renderer.hpp"
@@ -52,6 +55,7 @@ MeshKind mesh_of(engine::Shape shape) {
         case engine::Shape::Plane:
             return MeshKind::Plane;
         case engine::Shape::Box:
+        case engine::Shape::Flame:  // drawn as an effect, never as a mesh
             break;
     }
     return MeshKind::Box;
@@ -118,6 +122,8 @@ ShapeInstance instance_of(const engine::ShapeRenderer& r, glm::vec3& half_extent
             inst.size = glm::vec3(r.size.x, 0.0f, r.size.z) * scale;
             half_extents = glm::vec3(0.5f, 0.0f, 0.5f);
             break;
+        case engine::Shape::Flame:
+            break;
     }
     return inst;
 }
@@ -130,6 +136,37 @@ glm::mat4 view_of(const engine::Transform& camera) {
 glm::mat4 projection_of(const engine::Camera& camera, float aspect, float near_clip,
                         float far_clip) {
     return glm::perspective(glm::radians(camera.field_of_view), aspect, near_clip, far_clip);
+}
+
+struct PointLight {
+    glm::vec3 position{0.0f};
+    glm::vec3 color{0.0f};
+    float range = 0.0f;  // 0: none
+};
+
+// The point light that reaches the eye nearest, if one reaches it at all: one is all the
+// shader takes, and a muzzle flash in the player's hands is the one that matters.
+PointLight nearest_point_light(const engine::Engine& engine, glm::vec3 eye) {
+    PointLight best;
+    float best_distance = std::numeric_limits<float>::max();
+    for (const engine::Light* light : engine.find_objects_of_type<engine::Light>()) {
+        if (!light->enabled() || light->light_type != engine::LightType::Point ||
+            light->range <= 0.0f)
+            continue;
+        const glm::vec3 at = light->game_object().transform().position();
+        const float distance = glm::length(at - eye);
+        if (distance > light->range || distance >= best_distance)
+            continue;
+        best_distance = distance;
+        best = {at, glm::vec3(light->color) * light->intensity, light->range};
+    }
+    return best;
+}
+
+// This frame's flicker of every flame: a fresh shape each frame, the same for the same frame.
+float flame_seed(std::uint64_t frame, std::size_t index) {
+    const auto mixed = static_cast<float>((frame * 2654435761ULL + index * 40503ULL) % 10007ULL);
+    return mixed / 10007.0f;
 }
 
 }  // namespace
@@ -145,6 +182,7 @@ std::optional<glm::mat4> camera_view_projection(const engine::Engine& engine, gl
 SceneRenderer::SceneRenderer(GraphicsQuality quality) : quality_(quality) {
     shapes_ = program("shapes", kShapeVertexShader, kShapeFragmentShader, quality);
     shadow_ = program("shadow", kShapeVertexShader, kShadowFragmentShader, quality);
+    effects_ = std::make_unique<EffectsRenderer>();
     sky_ = program("sky", kSkyVertexShader, kSkyFragmentShader, quality);
     if (quality == GraphicsQuality::High)
         surfaces_ = std::make_unique<SurfaceTextureArray>();
@@ -183,6 +221,9 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera, cons
     for (auto& list : b.first_person)
         list.clear();
     b.transparent.clear();
+    b.puffs.clear();
+    b.flames.clear();
+    b.first_person_flames.clear();
     b.any_opaque = false;
     b.bounds_min = glm::vec3(std::numeric_limits<float>::max());
     b.bounds_max = glm::vec3(std::numeric_limits<float>::lowest());
@@ -193,7 +234,13 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera, cons
         std::pair<MeshKind, ShapeInstance> shape;
     };
     std::vector<Blended> blended;
+    const std::uint64_t frame = engine.time().frame_count;
     for (const engine::ShapeRenderer* r : engine::draw_order(engine)) {
+        if (r->shape == engine::Shape::Flame) {
+            auto& list = in_first_person(r->game_object()) ? b.first_person_flames : b.flames;
+            flame_of(*r, flame_seed(frame, b.flames.size() + b.first_person_flames.size()), list);
+            continue;
+        }
         glm::vec3 half{0.0f};
         ShapeInstance inst = instance_of(*r, half);
         const auto mesh = static_cast<std::size_t>(mesh_of(r->shape));
@@ -226,10 +273,15 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera, cons
     });
     for (auto& entry : blended)
         b.transparent.push_back(entry.shape);
+    if (const auto* render = engine.system<engine::RenderSystem>()) {
+        for (const engine::Particle& p : render->effects().particles())
+            b.puffs.push_back(puff_of(p));
+    }
     if (view.scope || view.cutaway) {
         // The scope's eyepiece is all the player sees of the gun; another camera sees none.
         for (auto& list : b.first_person)
             list.clear();
+        b.first_person_flames.clear();
         return;
     }
     weapon_shapes(view.weapon, b.first_person);
@@ -366,6 +418,10 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
     shapes_->set("u_shadows", shadows ? 1 : 0);
     shapes_->set("u_shadow_texel", 1.0f / kShadowSize);
     shapes_->set("u_shadow_map", kShadowUnit);
+    const PointLight point = nearest_point_light(engine, eye_position);
+    shapes_->set("u_point_position", point.position);
+    shapes_->set("u_point_color", point.color);
+    shapes_->set("u_point_range", point.range);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     // Depth first, so the patterns are shaded once per pixel, not once per layer of overdraw.
@@ -424,14 +480,20 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    const glm::mat4 camera_to_world = eye.local_to_world();
+    stats.draw_calls += effects_->draw(batches_.puffs, view_proj, camera_to_world, false);
+    stats.draw_calls += effects_->draw(batches_.flames, view_proj, camera_to_world, true);
 
     // The weapon: its own depth range, so it never sinks into a wall; no shadows, no fog.
     glClear(GL_DEPTH_BUFFER_BIT);
     const glm::mat4 near_projection = projection_of(*camera, aspect, 0.01f, 20.0f);
+    shapes_->use();
     shapes_->set("u_view_proj", near_projection * view_matrix);
     shapes_->set("u_shadows", 0);
     shapes_->set("u_fog", 0);
     draw_batches(batches_.first_person, stats);
+    stats.draw_calls += effects_->draw(batches_.first_person_flames, near_projection * view_matrix,
+                                       camera_to_world, true);
     glDisable(GL_DEPTH_TEST);
     return stats;
 }

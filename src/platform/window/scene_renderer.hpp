@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/window/effects_renderer.hpp"
 #include "platform/window/frame_view.hpp"
 #include "platform/window/gl_program.hpp"
 #include "platform/window/settings.hpp"
@@ -29,9 +30,10 @@ struct SceneStats {
 
 // Draws the engine's render data into the bound framebuffer, in this order: the sun's shadow
 // map; opaque shapes, one instanced draw per shape kind; the bars of world sliders
-// (world_bars); the sky; transparent shapes back to front; the player's weapon in its own
-// depth range. Never changes game state. Needs a current OpenGL 3.3 core context for its whole
-// life.
+// (world_bars); the sky; transparent shapes back to front; the effects' dust and flesh puffs,
+// then flames; the player's weapon and its flame in their own depth range. The nearest point
+// light (a muzzle flash's) lights the shapes. Never changes game state. Needs a current OpenGL
+// 3.3 core context for its whole life.
 class SceneRenderer {
 public:
     explicit SceneRenderer(GraphicsQuality quality);
@@ -50,6 +52,9 @@ private:
         std::array<std::vector<ShapeInstance>, kMeshKinds> first_person;
         // Transparent shapes in drawing order, with their mesh.
         std::vector<std::pair<MeshKind, ShapeInstance>> transparent;
+        std::vector<EffectInstance> puffs;
+        std::vector<EffectInstance> flames;
+        std::vector<EffectInstance> first_person_flames;
         glm::vec3 bounds_min{0.0f};
         glm::vec3 bounds_max{0.0f};
         bool any_opaque = false;
@@ -67,6 +72,7 @@ private:
     std::array<std::unique_ptr<ShapeMesh>, kMeshKinds> meshes_;
     // Only at high quality.
     std::unique_ptr<SurfaceTextureArray> surfaces_;
+    std::unique_ptr<EffectsRenderer> effects_;
     GLuint sky_vao_ = 0;
     GLuint shadow_fbo_ = 0;
     GLuint shadow_texture_ = 0;

@@ -86,6 +86,9 @@ uniform float u_fog_density;
 uniform int u_shadows;
 uniform sampler2DShadow u_shadow_map;
 uniform float u_shadow_texel;
+uniform vec3 u_point_position;  // one point light (a muzzle flash); range 0: none
+uniform vec3 u_point_color;
+uniform float u_point_range;
 
 out vec4 o_color;
 
@@ -353,7 +356,14 @@ void main() {
     vec3 ambient = n.y >= 0.0 ? mix(u_ambient_equator, u_ambient_sky, n.y)
                               : mix(u_ambient_equator, u_ambient_ground, -n.y);
     float sun = max(dot(n, -u_sun_direction), 0.0) * sun_visibility() * s.diffuse;
-    vec3 color = s.albedo * (ambient * s.open + u_sun_color * sun) + s.emit;
+    vec3 point = vec3(0.0);
+    if (u_point_range > 0.0) {
+        vec3 to_light = u_point_position - v_world;
+        float d = length(to_light);
+        float reach = clamp(1.0 - d / u_point_range, 0.0, 1.0);
+        point = u_point_color * reach * reach * max(dot(n, to_light / max(d, 1e-4)), 0.0);
+    }
+    vec3 color = s.albedo * (ambient * s.open + u_sun_color * sun + point) + s.emit;
     if (u_fog != 0) {
         float f = 1.0 - exp(-u_fog_density * length(v_world - u_camera));
         color = mix(color, u_fog_color, clamp(f, 0.0, 1.0));

@@ -6,7 +6,8 @@ namespace kw::window {
 
 // Instanced shapes: vertex stage shared by the lit and the shadow programs.
 extern const char* const kShapeVertexShader;
-// Hemisphere ambient, one sun with its shadow map, fog, and the procedural patterns.
+// Hemisphere ambient, one sun with its shadow map, one point light, fog, and the procedural
+// patterns.
 extern const char* const kShapeFragmentShader;
 // Depth only.
 extern const char* const kShadowFragmentShader;

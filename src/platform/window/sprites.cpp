@@ -3,13 +3,16 @@
 #include <imgui.h>
 #include <algorithm>
 
+#include "platform/window/feedback_sprites.hpp"
 #include "platform/window/imgui_convert.hpp"
 #include "platform/window/weapon_picture.hpp"
 
 namespace kw::window {
 
 void draw_sprite(ImDrawList& list, std::string_view sprite, glm::vec2 min, glm::vec2 max,
-                 glm::vec4 color, float fill) {
+                 glm::vec4 color, float fill, float rotation) {
+    if (draw_feedback_sprite(list, sprite, min, max, color, rotation))
+        return;
     const glm::vec2 size = max - min;
     const glm::vec2 c = (min + max) * 0.5f;
     const float r = std::min(size.x, size.y) * 0.5f;

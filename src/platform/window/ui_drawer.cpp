@@ -150,7 +150,7 @@ void draw_ui(ImDrawList& list, const UiFonts& fonts, const engine::Engine& engin
             const bool crosshair = e.image->sprite == "crosshair";
             if (!crosshair || show_crosshair) {
                 draw_sprite(list, e.image->sprite, e.rect.min, e.rect.max, e.image->color,
-                            e.image->fill_amount);
+                            e.image->fill_amount, e.image->rotation);
             }
         }
         if (e.slider != nullptr)

@@ -30,8 +30,12 @@ protected:
 TEST_F(SoldierWeapon, BurstDamagesThePlayerAndCallsWithinTheFireRateDoNothing) {
     gun->fire();
     EXPECT_EQ(target->hit_points, 90.0f) << "the first shot leaves at once";
+    EXPECT_EQ(target->hurt_count, 1);
+    EXPECT_TRUE(target->hurt_from_known);
+    EXPECT_EQ(target->hurt_from, glm::vec3(0, 1.5f, 0)) << "the shooter's eye";
     run_for(0.5f);
     EXPECT_EQ(target->hit_points, 70.0f);
+    EXPECT_EQ(target->hurt_count, 3);
     gun->fire();
     run_for(0.3f);
     EXPECT_EQ(target->hit_points, 70.0f);

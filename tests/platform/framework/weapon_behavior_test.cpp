@@ -8,6 +8,7 @@
 #include "combat_fixtures.hpp"
 #include "platform/engine/audio/audio_source_component.hpp"
 #include "platform/engine/audio/audio_system.hpp"
+#include "platform/engine/render/render_system.hpp"
 #include "platform/engine/ui/slider.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 
@@ -82,11 +83,13 @@ TEST_F(WeaponTest, HitRigidBodyTakesAnImpulseAndStopsTheShot) {
     EXPECT_GT(body.velocity().z, 0.0f);
 }
 
-// Where shots land is heard: once per shot for each kind of surface, however many pellets.
+// Where shots land is heard, once per shot for each kind of surface however many pellets, and
+// seen: dust off the world and a puff off flesh where each pellet strikes.
 class ImpactSounds : public WeaponTest {
 protected:
     void SetUp() override {
         WeaponTest::SetUp();
+        render = &engine.add_system(std::make_unique<engine::RenderSystem>(engine));
         auto& audio = engine.add_system(std::make_unique<engine::AudioSystem>(engine));
         audio.clips().add(engine::AudioClip{"wall", 0.3f, {}});
         audio.clips().add(engine::AudioClip{"flesh", 0.3f, {}});
@@ -104,6 +107,15 @@ protected:
         }
         return out;
     }
+    // Particles by their colour: dust is grey-brown, flesh red.
+    std::pair<std::vector<glm::vec3>, std::vector<glm::vec3>> dust_and_flesh() const {
+        std::pair<std::vector<glm::vec3>, std::vector<glm::vec3>> out;
+        for (const engine::Particle& p : render->effects().particles())
+            (p.color.g > 0.2f ? out.first : out.second).push_back(p.position);
+        return out;
+    }
+
+    engine::RenderSystem* render = nullptr;
 };
 
 TEST_F(ImpactSounds, AShotIsHeardWhereItStrikesACharacterAndWhereItStops) {
@@ -118,14 +130,25 @@ TEST_F(ImpactSounds, AShotIsHeardWhereItStrikesACharacterAndWhereItStops) {
     EXPECT_NEAR(heard[0].second.z, 19.5f, 1e-3f);
     EXPECT_EQ(heard[1].first, "flesh");
     EXPECT_NEAR(heard[1].second.z, 5.0f, 0.6f);
+
+    const auto [dust, flesh] = dust_and_flesh();
+    EXPECT_GE(dust.size(), 6u * 5u) << "a cloud for each of the six pellets";
+    EXPECT_FALSE(flesh.empty());
+    for (const glm::vec3& p : dust)
+        EXPECT_LT(p.z, 19.5f) << "on the shooter's side of the wall";
+    for (const glm::vec3& p : flesh)
+        EXPECT_NEAR(p.z, 5.0f, 0.6f);
     run_for(0.4f);
     EXPECT_TRUE(impacts().empty()) << "the impact objects go once their clips have played";
+    run_for(1.0f);
+    EXPECT_TRUE(render->effects().particles().empty()) << "the dust settles within its life";
 }
 
 TEST_F(ImpactSounds, AShotIntoTheSkyIsNotHeardLanding) {
     run(1);
     weapon->fire();
     EXPECT_TRUE(impacts().empty());
+    EXPECT_TRUE(render->effects().particles().empty());
 }
 
 TEST_F(WeaponTest, HeldTriggerFiresAtTheFireRateUntilTheClipIsEmptyThenReloads) {
@@ -217,6 +240,7 @@ struct ReloadCase {
     const char* name;
     int per_clip, to_reload, left, reserve;
     int left_after, reserve_after;
+    int cycles;  // reload_time waits the reload takes
 };
 
 class ReloadRefill : public WeaponTest, public ::testing::WithParamInterface<ReloadCase> {};
@@ -230,18 +254,26 @@ TEST_P(ReloadRefill, ReloadFillsTheClipFromTheReserve) {
     weapon->reload_time = 0.5f;
     const bool started = weapon->reload();
     EXPECT_EQ(started, c.left < c.per_clip && c.reserve > 0);
+    EXPECT_EQ(weapon->reload_progress(), 0.0f);
+    if (c.cycles > 0) {
+        // Halfway through all its cycles, the bar stands at half (to within a frame).
+        run_for(0.25f * static_cast<float>(c.cycles));
+        EXPECT_NEAR(weapon->reload_progress(), 0.5f, 0.05f / static_cast<float>(c.cycles));
+    }
     run_for(5.0f);
+    EXPECT_EQ(weapon->reload_progress(), 0.0f) << "no reload runs";
     EXPECT_FALSE(weapon->reloading());
     EXPECT_EQ(weapon->bullets_left, c.left_after);
     EXPECT_EQ(weapon->ammo, c.reserve_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReloadRefill,
-                         ::testing::Values(ReloadCase{"Magazine", 30, 30, 5, 100, 30, 75},
-                                           ReloadCase{"ShortReserve", 30, 30, 5, 10, 15, 0},
-                                           ReloadCase{"ShellByShell", 8, 1, 5, 10, 8, 7},
-                                           ReloadCase{"FullClip", 30, 30, 30, 50, 30, 50},
-                                           ReloadCase{"NoReserve", 30, 30, 3, 0, 3, 0}),
+                         ::testing::Values(ReloadCase{"Magazine", 30, 30, 5, 100, 30, 75, 1},
+                                           ReloadCase{"ShortReserve", 30, 30, 5, 10, 15, 0, 1},
+                                           ReloadCase{"ShellByShell", 8, 1, 5, 10, 8, 7, 3},
+                                           ReloadCase{"ShellsOfTheReserve", 8, 1, 2, 2, 4, 0, 2},
+                                           ReloadCase{"FullClip", 30, 30, 30, 50, 30, 50, 0},
+                                           ReloadCase{"NoReserve", 30, 30, 3, 0, 3, 0, 0}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(WeaponTest, ReloadStoppedFromOutsideByNameKeepsWhatItHadLoaded) {

@@ -11,10 +11,8 @@ namespace kw::engine {
 namespace {
 
 constexpr std::pair<Shape, std::string_view> kShapeNames[] = {
-    {Shape::Box, "Box"},
-    {Shape::Sphere, "Sphere"},
-    {Shape::Capsule, "Capsule"},
-    {Shape::Plane, "Plane"},
+    {Shape::Box, "Box"},     {Shape::Sphere, "Sphere"}, {Shape::Capsule, "Capsule"},
+    {Shape::Plane, "Plane"}, {Shape::Flame, "Flame"},
 };
 
 constexpr std::pair<LightType, std::string_view> kLightNames[] = {

@@ -10,6 +10,7 @@
 #include "platform/engine/core/handle.hpp"
 #include "platform/engine/core/system.hpp"
 #include "platform/engine/render/debug_draw.hpp"
+#include "platform/engine/render/effects.hpp"
 #include "platform/engine/render/material.hpp"
 
 namespace kw::engine {
@@ -39,8 +40,8 @@ struct CaptureRequest {
 };
 
 // The render data of the running scene: its materials, sky and ambient light, fog, the debug
-// shapes of the frame and the screenshots asked for. The window reads it after each frame;
-// headless runs keep it as state.
+// shapes of the frame, the particles of its effects and the screenshots asked for. The window reads
+// it after each frame; headless runs keep it as state.
 //
 // Scene settings block "render" (every key optional; a scene without it gets the defaults and
 // no materials):
@@ -82,6 +83,10 @@ public:
     // The shapes added during the current frame (its hooks and the gizmo pass after it).
     const std::vector<DebugShape>& debug_shapes() const;
 
+    // The scene's particles (impact dust, flesh puffs); a scene load clears them.
+    Effects& effects() { return effects_; }
+    const Effects& effects() const { return effects_; }
+
     // Screenshots asked for and not yet taken by a renderer, oldest first.
     const std::vector<CaptureRequest>& pending_captures() const { return captures_; }
     void request_capture(CaptureRequest request);
@@ -99,6 +104,8 @@ public:
     // Throws std::invalid_argument for a bad block or a renderer naming a material the block
     // does not declare; then nothing changes.
     void read_settings(const nlohmann::json* settings) override;
+    void scene_loaded() override { effects_.clear(); }
+    void frame_step(float dt) override { effects_.step(dt); }
     void end_of_frame() override;
 
 private:
@@ -111,6 +118,7 @@ private:
     MaterialLibrary materials_;
     Environment environment_;
     DebugDrawList debug_;
+    Effects effects_;
     std::vector<CaptureRequest> captures_;
     bool renderer_attached_ = false;
     bool debug_draw_scene_ = false;

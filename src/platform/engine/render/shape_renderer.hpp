@@ -12,7 +12,7 @@ namespace kw::engine {
 class Engine;
 class MaterialLibrary;
 
-enum class Shape { Box, Sphere, Capsule, Plane };
+enum class Shape { Box, Sphere, Capsule, Plane, Flame };
 
 // The materials a renderer names in scene data and, once the scene's library is known, the
 // shared materials themselves (same order).
@@ -24,7 +24,8 @@ struct MaterialList {
 
 // Draws a primitive shape on its object (scene type "MeshRenderer"). Sizes are in metres in
 // the object's space: a Box of `size`, a Sphere of `radius`, a Capsule of `radius` and total
-// `height` along Y, a Plane of size.x × size.z in the XZ plane.
+// `height` along Y, a Plane of size.x × size.z in the XZ plane, a Flame (a muzzle flash) a burst
+// of fire `radius` from its heart with a tongue of `height` along the object's forward axis.
 class ShapeRenderer : public Component {
 public:
     Shape shape = Shape::Box;

@@ -43,7 +43,9 @@ void Image::register_type(TypeRegistry& types) {
     types.add<Image>("Image")
         .field("sprite", &Image::sprite)
         .field("color", &Image::color)
-        .field("fill_amount", &Image::fill_amount);
+        .field("fill_amount", &Image::fill_amount)
+        .field("rotation", &Image::rotation)
+        .field("raycast_target", &Image::raycast_target);
 }
 
 }  // namespace kw::engine

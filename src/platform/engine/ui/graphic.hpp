@@ -37,12 +37,16 @@ public:
 };
 
 // A picture (scene type "Image"): a sprite by name, tinted; fill_amount shows that part of it
-// (radial or horizontal fills, as the window draws them).
+// (radial or horizontal fills, as the window draws them). Sprites that point somewhere (an
+// arrow) turn by `rotation`. A picture that is no raycast target never takes the pointer, so
+// screen effects over the HUD leave its buttons clickable.
 class Image : public Component {
 public:
     std::string sprite;  // empty draws a plain rectangle of `color`
     glm::vec4 color{1.0f};
-    float fill_amount = 1.0f;  // 0..1
+    float fill_amount = 1.0f;    // 0..1
+    float rotation = 0.0f;       // degrees, clockwise on screen
+    bool raycast_target = true;  // takes the pointer where it is seen
 
     // Held within 0..1.
     void set_fill_amount(float amount) { fill_amount = std::clamp(amount, 0.0f, 1.0f); }

@@ -68,7 +68,8 @@ namespace {
 bool catches_pointer(const UiElement& e) {
     if (e.button != nullptr)
         return true;
-    return e.image != nullptr && e.image->color.a > 0.0f && e.image->fill_amount > 0.0f;
+    return e.image != nullptr && e.image->raycast_target && e.image->color.a > 0.0f &&
+           e.image->fill_amount > 0.0f;
 }
 
 }  // namespace

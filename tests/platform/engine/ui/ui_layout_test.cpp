@@ -146,6 +146,9 @@ TEST_F(UiLayoutScene, AClickPressesTheTopmostButtonAndNothingThroughWhatCoversIt
                               {{640, 245}, ""},   // the locked button takes its click
                               {{1200, 650}, ""},  // under the popup's dimmed backdrop
                           });
+    engine.find_path("Popup/Panel")->get_component<Image>()->raycast_target = false;
+    expect("backdrop no raycast target", {{{1200, 650}, "Hud/Fire"}, {{640, 245}, ""}});
+    engine.find_path("Popup/Panel")->get_component<Image>()->raycast_target = true;
     engine.find_path("Popup/Panel")->get_component<Image>()->color.a = 0.0f;
     expect("backdrop invisible", {{{1200, 650}, "Hud/Fire"}, {{640, 245}, ""}});
     engine.find_path("Popup")->set_active(false);
