@@ -93,7 +93,7 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     std::optional<autopilot::Autopilot> bot;
     if (options.autoplay)
         bot.emplace(options.seed, options.campaign,
-                    options.level.value_or(state::levels::kFirstMission));
+                    options.level.value_or(state::levels::kFirstMission), options.skill);
     // A campaign starts on the menu, whatever level it starts from.
     Options start = options;
     if (options.campaign)

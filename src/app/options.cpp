@@ -145,7 +145,8 @@ std::string usage() {
            "                    [--games-service MODE] [--ads MODE] [--rewards-date YYYY-MM-DD]\n"
            "                    [--seed S] [--debug-draw] [--save PATH] [--screenshot FILE]\n"
            "                    [--size WxH] [--click X,Y@SECONDS]... [--hold NAME@SECONDS]...\n"
-           "                    [--autoplay [--campaign]] [--narrate]\n"
+           "                    [--autoplay [--campaign] [--autoplay-skill SKILL]]\n"
+           "                    [--narrate]\n"
            "   or: kestrelwatch store dump [--save PATH]\n"
            "   or: kestrelwatch store set KEY VALUE [--save PATH]\n"
            "   or: kestrelwatch --help | --version\n"
@@ -187,6 +188,11 @@ std::string usage() {
            "                      the wave mode (from --level N on, when given); the summary\n"
            "                      lists each level (headless: runs until the campaign ends\n"
            "                      unless --frames or --seconds say)\n"
+           "  --autoplay-skill S  with --autoplay: how well the bot plays, novice, average or\n"
+           "                      expert (default): it notices a soldier after 0.6, 0.35 or 0 s,\n"
+           "                      turns at up to 140, 220 or 300 degrees a second, settles its\n"
+           "                      aim for 0.45, 0.22 or 0.05 s and prefers the head 30, 65 or\n"
+           "                      100% of the time (the README has every figure)\n"
            "  --narrate           headless: print what happens as it plays (each mission, kill,\n"
            "                      head shot and wave, the player's fall, the outcome) instead\n"
            "                      of the game's log\n"
@@ -261,12 +267,20 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
         } else if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--seed" ||
                    a == "--save" || a == "--press" || a == "--level" || a == "--games-service" ||
                    a == "--ads" || a == "--rewards-date" || a == "--screenshot" || a == "--size" ||
-                   a == "--click" || a == "--hold") {
+                   a == "--click" || a == "--hold" || a == "--autoplay-skill") {
             auto v = value_of();
             if (!v)
                 return OptionError{a + ": missing value"};
             if (a == "--scene") {
                 o.scene = *v;
+            } else if (a == "--autoplay-skill") {
+                const auto skill = autopilot::parse_skill(*v);
+                if (!skill) {
+                    return OptionError{
+                        "--autoplay-skill: expected novice, average or expert, got '" + *v + "'"};
+                }
+                o.skill = *skill;
+                o.skill_given = true;
             } else if (a == "--screenshot") {
                 if (v->empty())
                     return OptionError{"--screenshot: the file name is empty"};
@@ -390,6 +404,8 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
         return OptionError{"--frames and --seconds exclude each other"};
     if (o.campaign && !o.autoplay)
         return OptionError{"--campaign needs --autoplay (the bot plays the campaign)"};
+    if (o.skill_given && !o.autoplay)
+        return OptionError{"--autoplay-skill needs --autoplay (the bot's skill)"};
     if (o.campaign && !o.scene.empty())
         return OptionError{"--campaign starts on the menu: no --scene"};
     if (o.campaign && o.level &&

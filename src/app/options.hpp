@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "autopilot/skill.hpp"
 #include "platform/sdk/ad_script.hpp"
 #include "platform/sdk/games_service.hpp"
 
@@ -32,6 +33,9 @@ struct Options {
     // the wave mode.
     bool autoplay = false;
     bool campaign = false;
+    // How well the bot plays; given without --autoplay it is refused.
+    autopilot::Skill skill = autopilot::Skill::Expert;
+    bool skill_given = false;
     // Headless: what happens as it plays, instead of the game's log.
     bool narrate = false;
     // How the games service stand-in answers.

@@ -111,7 +111,7 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
             std::optional<autopilot::Autopilot> bot;
             if (options.autoplay)
                 bot.emplace(options.seed, options.campaign,
-                            options.level.value_or(state::levels::kFirstMission));
+                            options.level.value_or(state::levels::kFirstMission), options.skill);
             auto clicks = options.clicks;
             auto holds = options.holds;
             FieldOfView fov;

@@ -5,7 +5,8 @@
 
 namespace kw::autopilot {
 
-Autopilot::Autopilot(std::uint64_t seed, bool campaign, int first_level) : player_(seed) {
+Autopilot::Autopilot(std::uint64_t seed, bool campaign, int first_level, Skill skill)
+    : player_(seed, skill) {
     if (campaign)
         campaign_.emplace(first_level);
 }

@@ -19,7 +19,8 @@ namespace kw::autopilot {
 class Autopilot {
 public:
     // With `campaign`, the bot plays one from `first_level` (a mission or the wave mode).
-    Autopilot(std::uint64_t seed, bool campaign, int first_level = state::levels::kFirstMission);
+    Autopilot(std::uint64_t seed, bool campaign, int first_level = state::levels::kFirstMission,
+              Skill skill = Skill::Expert);
 
     // Before each frame.
     void before_frame(engine::Engine& engine);

@@ -25,6 +25,12 @@ Angles angles_of(glm::vec3 direction) {
             glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f)))};
 }
 
+glm::vec3 direction_of(Angles angles) {
+    const float yaw = glm::radians(angles.yaw);
+    const float pitch = glm::radians(angles.pitch);
+    return {std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)};
+}
+
 Angles turn_between(Angles from, Angles to) {
     return {engine::delta_angle(from.yaw, to.yaw), to.pitch - from.pitch};
 }

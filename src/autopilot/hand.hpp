@@ -17,6 +17,8 @@ struct Angles {
 };
 
 Angles angles_of(glm::vec3 direction);
+// The unit direction of `angles`.
+glm::vec3 direction_of(Angles angles);
 
 // The turn from `from` to `to`, yaw taken the short way round (-180..180].
 Angles turn_between(Angles from, Angles to);

@@ -28,19 +28,15 @@ constexpr float kScopeFov = 20.0f;
 // How far a soldier is made out: with the naked eye, and through a scope.
 constexpr float kEyeRange = 160.0f;
 constexpr float kScopeRange = 450.0f;
-// Top turning speeds of the hand, degrees per second: from the hip and through a scope.
-constexpr float kHipTurn = 300.0f;
-constexpr float kScopeTurn = 60.0f;
-constexpr float kSweepTurn = 75.0f;
 // Zoom in once the target is this close to the crosshair, degrees.
 constexpr float kZoomWithin = 6.0f;
 // Sizes of what is aimed at, metres: the head's radius and half a chest.
 constexpr float kHeadRadius = 0.12f;
 constexpr float kChestRadius = 0.2f;
-// The share of the target's size the crosshair must be within.
-constexpr float kAimShare = 0.7f;
-// Frames the crosshair must rest on the target before the trigger is pulled.
-constexpr int kSteadyFrames = 3;
+// A turn longer than this (degrees) overshoots, when the hand does.
+constexpr float kOvershootFrom = 3.0f;
+// The overshoot is corrected once the crosshair comes this close to where it went (degrees).
+constexpr float kOvershootReached = 1.0f;
 // A panel is read this long (real seconds) before its button is pressed.
 constexpr double kReadPanel = 0.6;
 // The rig keeps weapon input out this long after the scene loads.
@@ -50,15 +46,11 @@ constexpr double kSwitchEvery = 1.3;
 constexpr int kMostSwitches = 10;
 // A soldier lost from sight is looked for where he was seen, this long (game seconds).
 constexpr double kRemember = 2.5;
-// Nothing in sight this long after a full look around: walk on.
-constexpr double kWalkAfter = 6.0;
 constexpr double kWalkFor = 6.0;
 constexpr double kStuckAfter = 1.5;
 constexpr float kArrived = 0.8f;
 // Real seconds between two glances at the panels and the health bar.
 constexpr double kGlanceEvery = 0.25;
-// Hurt below this share of the health bar: use a kit.
-constexpr float kHurt = 0.4f;
 
 struct Gun {
     bool scoped = false;
@@ -80,15 +72,28 @@ float degrees_per_unit(const engine::GameObject& body, const Eye& eye) {
     return look->sensitivity_x * scale;
 }
 
+// About normal, mean 0 and deviation 1: four uniform draws summed (no library distribution, so
+// every machine draws the same).
+float about_normal(engine::Random& random) {
+    const float sum = random.value() + random.value() + random.value() + random.value();
+    return (sum - 2.0f) * std::sqrt(3.0f);
+}
+
 }  // namespace
 
-PlayerBot::PlayerBot(std::uint64_t seed) : random_(seed ^ 0x6b657374726c6274ull) {}
+PlayerBot::PlayerBot(std::uint64_t seed, Skill skill)
+    : skill_(skill),
+      profile_(&profile_of(skill)),
+      random_(seed ^ 0x6b657374726c6274ull),
+      skill_random_(seed ^ 0x736b696c6c736565ull) {}
 
 void PlayerBot::reset(engine::Engine& engine) {
     controls_.release_all(engine.input());
     const std::uint64_t seed = random_.next_u64();
-    *this = PlayerBot(0);
+    const std::uint64_t skill_seed = skill_random_.next_u64();
+    *this = PlayerBot(0, skill_);
     random_.seed(seed);
+    skill_random_.seed(skill_seed);
 }
 
 void PlayerBot::drive(engine::Engine& engine, const Screen& screen) {
@@ -174,7 +179,7 @@ void PlayerBot::play(engine::Engine& engine, const Screen& screen, engine::GameO
         return;
     const auto seen =
         visible_soldiers(engine, m.eye, &body, m.player.zoomed ? kScopeRange : kEyeRange);
-    if (const Sighting* pick = choose_target(seen, m.eye)) {
+    if (const Sighting* pick = choose_target(seen, m)) {
         engage(engine, m, *pick);
         return;
     }
@@ -209,7 +214,7 @@ bool PlayerBot::ready_gun(engine::Engine& engine, const Moment& m) {
     return false;
 }
 
-const Sighting* PlayerBot::choose_target(const std::vector<Sighting>& seen, const Eye& eye) {
+const Sighting* PlayerBot::choose_target(const std::vector<Sighting>& seen, const Moment& m) {
     for (const Sighting& s : seen) {
         if (target_ && s.soldier.get() == target_.get())
             return &s;
@@ -218,16 +223,48 @@ const Sighting* PlayerBot::choose_target(const std::vector<Sighting>& seen, cons
     float best = 1e9f;
     for (const Sighting& s : seen) {
         const float cost =
-            engine::angle_between(eye.forward, s.point - eye.position) + s.distance * 0.05f;
+            engine::angle_between(m.eye.forward, s.point - m.eye.position) + s.distance * 0.05f;
         if (cost < best) {
             best = cost;
             pick = &s;
         }
     }
     target_ = pick != nullptr ? pick->soldier : engine::Ref<engine::GameObject>();
-    steady_frames_ = 0;
+    steady_for_ = 0.0;
     last_bearing_.reset();
+    noticed_at_ = m.now;
+    reacted_ = false;
+    wants_head_ =
+        profile_->head_preference >= 1.0f || skill_random_.value() < profile_->head_preference;
+    overshoot_ = {};
+    draw_rest_error();
     return pick;
+}
+
+void PlayerBot::draw_rest_error() {
+    rest_error_ = {};
+    if (profile_->rest_error > 0.0f) {
+        rest_error_.yaw = about_normal(skill_random_) * profile_->rest_error;
+        rest_error_.pitch = about_normal(skill_random_) * profile_->rest_error;
+    }
+}
+
+glm::vec3 PlayerBot::aim_point(engine::Engine& engine, const Moment& m, const Sighting& target,
+                               bool& head) {
+    glm::vec3 point = target.point;
+    head = target.head;
+    if (head && !wants_head_ &&
+        line_clear(engine, m.eye.position, target.chest, *target.soldier, &m.body)) {
+        point = target.chest;
+        head = false;
+    }
+    const Angles off{overshoot_.yaw + rest_error_.yaw, overshoot_.pitch + rest_error_.pitch};
+    if (off.yaw == 0.0f && off.pitch == 0.0f)
+        return point;
+    const glm::vec3 to = point - m.eye.position;
+    const Angles at = angles_of(to);
+    return m.eye.position +
+           direction_of({at.yaw + off.yaw, at.pitch + off.pitch}) * glm::length(to);
 }
 
 void PlayerBot::engage(engine::Engine& engine, const Moment& m, const Sighting& target) {
@@ -239,25 +276,43 @@ void PlayerBot::engage(engine::Engine& engine, const Moment& m, const Sighting& 
     last_seen_time_ = m.now;
     swept_ = 0.0f;
     nothing_since_ = m.now;
-    const glm::vec3 to = target.point - m.eye.position;
+    // Taking in who came into view before the hand moves.
+    if (!reacted_) {
+        if (m.now - noticed_at_ < profile_->reaction)
+            return;
+        reacted_ = true;
+        const Angles turn =
+            turn_between(angles_of(m.eye.forward), angles_of(target.point - m.eye.position));
+        if (profile_->overshoot > 0.0f &&
+            std::max(std::abs(turn.yaw), std::abs(turn.pitch)) > kOvershootFrom) {
+            const float share = profile_->overshoot * skill_random_.range(0.5f, 1.5f);
+            overshoot_ = {turn.yaw * share, turn.pitch * share};
+        }
+    }
+    bool head = false;
+    const glm::vec3 to = aim_point(engine, m, target, head) - m.eye.position;
     const float error = engine::angle_between(m.eye.forward, to);
     const bool zoomed = m.player.zoomed && m.eye.vertical_fov <= m.gun.zoom_fov + 0.5f;
     controls_.hold(input, MouseButton::Right,
                    m.gun.scoped && !m.gun.reloading && error < kZoomWithin);
-    const Angles bearing = angles_of(to);
-    const Angles drift = last_bearing_ ? turn_between(*last_bearing_, bearing) : Angles{};
-    last_bearing_ = bearing;
-    turn_toward(engine, m.eye.forward, bearing, m.dt, m.degrees_per_unit,
-                m.player.zoomed ? kScopeTurn : kHipTurn, drift);
-    const float radius = target.head ? kHeadRadius : kChestRadius;
+    // The eye follows the target's own movement, whatever the hand is off by.
+    const Angles seen = angles_of(target.point - m.eye.position);
+    const Angles drift = last_bearing_ ? turn_between(*last_bearing_, seen) : Angles{};
+    last_bearing_ = seen;
+    turn_toward(engine, m.eye.forward, angles_of(to), m.dt, m.degrees_per_unit,
+                m.player.zoomed ? profile_->scope_turn : profile_->hip_turn, drift);
+    if ((overshoot_.yaw != 0.0f || overshoot_.pitch != 0.0f) && error < kOvershootReached)
+        overshoot_ = {};
+    const float radius = head ? kHeadRadius : kChestRadius;
     const float tolerance =
-        glm::degrees(std::atan(radius / std::max(target.distance, 1.0f))) * kAimShare;
-    steady_frames_ = error < tolerance ? steady_frames_ + 1 : 0;
-    if ((zoomed || !m.gun.scoped) && steady_frames_ >= kSteadyFrames && !m.gun.empty &&
+        glm::degrees(std::atan(radius / std::max(target.distance, 1.0f))) * profile_->aim_share;
+    steady_for_ = error < tolerance ? steady_for_ + m.dt : 0.0;
+    if ((zoomed || !m.gun.scoped) && steady_for_ + 1e-6 >= profile_->settle && !m.gun.empty &&
         !m.gun.reloading && m.gun.ready) {
         controls_.click(input, MouseButton::Left);
         last_shot_ = m.now;
-        steady_frames_ = 0;
+        steady_for_ = 0.0;
+        draw_rest_error();
     }
 }
 
@@ -268,7 +323,7 @@ bool PlayerBot::recall_last_sighting(engine::Engine& engine, const Moment& m) {
     if (fallen || m.now - last_seen_time_ >= kRemember)
         return false;
     turn_toward(engine, m.eye.forward, angles_of(last_seen_ - m.eye.position), m.dt,
-                m.degrees_per_unit, m.player.zoomed ? kScopeTurn : kHipTurn);
+                m.degrees_per_unit, m.player.zoomed ? profile_->scope_turn : profile_->hip_turn);
     return true;
 }
 
@@ -291,7 +346,7 @@ void PlayerBot::stand_down(engine::Engine& engine, const Moment& m) {
 
 bool PlayerBot::walk_on(engine::Engine& engine, const Moment& m) {
     if (mode_ != Mode::Walk) {
-        if (swept_ < 360.0f || m.now - nothing_since_ < kWalkAfter)
+        if (swept_ < 360.0f || m.now - nothing_since_ < profile_->walk_after)
             return false;
         const auto next = next_vantage(engine, m.body, visited_, random_);
         if (!next) {
@@ -312,7 +367,7 @@ bool PlayerBot::walk_on(engine::Engine& engine, const Moment& m) {
 
 void PlayerBot::look_around(engine::Engine& engine, const Moment& m) {
     const Angles now = angles_of(m.eye.forward);
-    const float step = kSweepTurn * m.dt;
+    const float step = profile_->sweep_turn * m.dt;
     const float before = swept_;
     swept_ += step;
     // Each full turn looks at another height: the streets, the roofs across, farther down.
@@ -345,7 +400,7 @@ void PlayerBot::walk(engine::Engine& engine, const Moment& m) {
     }
     const Angles wanted{angles_of(to).yaw, -6.0f};
     const Angles turn = turn_between(angles_of(m.eye.forward), wanted);
-    turn_toward(engine, m.eye.forward, wanted, m.dt, m.degrees_per_unit, kHipTurn);
+    turn_toward(engine, m.eye.forward, wanted, m.dt, m.degrees_per_unit, profile_->hip_turn);
     controls_.hold(input, Key::W, std::abs(turn.yaw) < 20.0f);
 }
 
@@ -356,7 +411,7 @@ void PlayerBot::use_medic_kit(engine::Engine& engine, const Screen& screen) {
     last_medic_ = now;
     const auto health = screen.slider("Vitals/Health");
     const auto kits = screen.number("Medic/Count");
-    if (!health || !kits || *kits <= 0 || *health >= kHurt)
+    if (!health || !kits || *kits <= 0 || *health >= profile_->medic_below)
         return;
     if (const auto button = screen.button("Vitals/Medic")) {
         engine.input().click_ui(*button);

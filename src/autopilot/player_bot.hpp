@@ -8,6 +8,7 @@
 
 #include "autopilot/controls.hpp"
 #include "autopilot/hand.hpp"
+#include "autopilot/skill.hpp"
 #include "platform/engine/core/handle.hpp"
 #include "platform/engine/core/random.hpp"
 
@@ -30,10 +31,11 @@ struct Sighting;
 // turns onto him with a bounded turning speed, zooms, waits until the crosshair rests on the
 // head (the chest when the head is covered), fires, reloads, looks around when nothing is in
 // sight, walks to another spot when nothing shows for a while, and uses a medic kit when hurt.
-// The same seed plays the same game.
+// How quick, sure and thorough it is comes from its skill profile. The same seed plays the
+// same game.
 class PlayerBot {
 public:
-    explicit PlayerBot(std::uint64_t seed);
+    explicit PlayerBot(std::uint64_t seed, Skill skill = Skill::Expert);
 
     // Fills this frame's input; call before each frame of a mission scene.
     void drive(engine::Engine& engine, const Screen& screen);
@@ -55,9 +57,15 @@ private:
     bool ready_gun(engine::Engine& engine, const Moment& m);
     // The soldier already targeted while still in view, else the one the least turn away
     // (the target then changes); nullptr when none is in view.
-    const Sighting* choose_target(const std::vector<Sighting>& seen, const Eye& eye);
+    const Sighting* choose_target(const std::vector<Sighting>& seen, const Moment& m);
     // Turns onto the target, zooms when close, fires once the crosshair rests on it.
     void engage(engine::Engine& engine, const Moment& m, const Sighting& target);
+    // Where the hand means to put the crosshair on the target: the head or the chest as the
+    // profile prefers and the line allows, off by the overshoot and the error of its rest.
+    glm::vec3 aim_point(engine::Engine& engine, const Moment& m, const Sighting& target,
+                        bool& head);
+    // A new error of the hand's rest, for the next shot.
+    void draw_rest_error();
     // Turns toward where the lost target was last seen, for a while unless he fell; false
     // when that is over.
     bool recall_last_sighting(engine::Engine& engine, const Moment& m);
@@ -74,7 +82,11 @@ private:
     void turn_toward(engine::Engine& engine, glm::vec3 forward, Angles wanted, float dt,
                      float degrees_per_unit, float max_speed, Angles drift = {});
 
+    Skill skill_;
+    const SkillProfile* profile_;
     engine::Random random_;
+    // The skill's own chances, so that they leave the hand's and the walk's numbers as they are.
+    engine::Random skill_random_;
     Hand hand_;
     Controls controls_;
     Mode mode_ = Mode::Look;
@@ -94,7 +106,16 @@ private:
     // Where the target was seen from the eye last frame, to follow it as it moves.
     std::optional<Angles> last_bearing_;
     double last_seen_time_ = -100.0;
-    int steady_frames_ = 0;
+    // Seconds the crosshair has rested on the aimed part.
+    double steady_for_ = 0.0;
+    // The target came into view at this game time; the hand moves once the reaction is over.
+    double noticed_at_ = 0.0;
+    bool reacted_ = false;
+    bool wants_head_ = true;
+    // Degrees the hand is off the aimed part: a turn's overshoot, until corrected, and the
+    // error its rest will have.
+    Angles overshoot_;
+    Angles rest_error_;
 
     // Looking around: degrees turned since the last sighting, and the pitch of this sweep.
     float swept_ = 0.0f;

@@ -91,7 +91,7 @@ std::vector<Sighting> visible_soldiers(engine::Engine& engine, const Eye& eye,
             for (const auto& [point, is_head] : {std::pair{top, head != nullptr}, {chest, false}}) {
                 if (in_view(eye, point) &&
                     line_clear(engine, eye.position, point, *soldier, body)) {
-                    seen.push_back({engine::Ref<engine::GameObject>(soldier), point, is_head,
+                    seen.push_back({engine::Ref<engine::GameObject>(soldier), point, chest, is_head,
                                     glm::distance(eye.position, point)});
                     break;
                 }

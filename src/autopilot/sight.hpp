@@ -23,11 +23,12 @@ struct Eye {
     float aspect = 16.0f / 9.0f;
 };
 
-// A soldier on screen: the point to aim at (the head when its line is clear, else the chest)
-// and its distance in metres.
+// A soldier on screen: the point to aim at (the head when its line is clear, else the chest),
+// where the chest is, and the distance to the point in metres.
 struct Sighting {
     engine::Ref<engine::GameObject> soldier;
     glm::vec3 point{0.0f};
+    glm::vec3 chest{0.0f};
     bool head = false;
     float distance = 0.0f;
 };

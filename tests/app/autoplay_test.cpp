@@ -44,6 +44,29 @@ TEST(Autoplay, TheBotFindsAndShootsEverySoldierOfTheYardTheSameWayForASeed) {
     EXPECT_EQ(summary_of(outpost_run("again", {"--autoplay", "--seed", "1"})), first);
 }
 
+double game_seconds(const std::string& summary) {
+    const auto at = summary.find("game seconds ");
+    return at == std::string::npos ? -1.0 : std::stod(summary.substr(at + 13));
+}
+
+// Every skill clears the yard, the less skilled later than the more, and a seed plays the
+// same game at each skill: their chances come from it too.
+TEST(Autoplay, EachSkillClearsTheYardTheSlowerTheLessSkilledTheSameWayForASeed) {
+    double faster = 0.0;
+    for (const char* skill : {"expert", "average", "novice"}) {
+        const auto args = outpost_run(skill, {"--autoplay", "--autoplay-skill", skill});
+        const std::string summary = summary_of(args);
+        EXPECT_THAT(summary, HasSubstr("outcome completed, kills 4")) << skill;
+        EXPECT_GT(game_seconds(summary), faster) << skill;
+        faster = game_seconds(summary);
+        if (std::string(skill) == "novice") {
+            EXPECT_EQ(summary_of(outpost_run("novice_again",
+                                             {"--autoplay", "--autoplay-skill", "novice"})),
+                      summary);
+        }
+    }
+}
+
 TEST(Autoplay, WithoutTheBotTheYardIsNeverCompleted) {
     EXPECT_THAT(summary_of(outpost_run("idle", {})),
                 ::testing::Not(HasSubstr("outcome completed")));
