@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the README's screenshots into docs/ from scripted window runs under a virtual display
 # (Xvfb with Mesa's software OpenGL): the menu (when the build has one), a mission after its
-# briefing, each city, the wave arena, a head shot, the player hurt, the sniper scope and the
-# options. Builds first; the runs use a throw-away save and settings.
+# briefing, each city, the wave arena, a head shot, the player hurt, a mission's completion and
+# failure panels, the sniper scope and the options. Builds first; the runs use a throw-away save
+# and settings.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KESTREL_BUILD_DIR:-$root/build}"
@@ -37,6 +38,12 @@ shoot --level 1 --autoplay --seed 1 --seconds 0.95 --size 1280x720 \
 # Hurt: the wave mode's hunters find a player who stands still.
 shoot --level 22 --seconds 7.5 --size 1280x720 --click 640,410@0.5 \
   --screenshot "$root/docs/screenshot-hurt.png"
+# The completion panel with the mission's stats: the autopilot wins level 1 in under 12 s.
+shoot --level 1 --autoplay --seed 1 --seconds 14 --size 1280x720 \
+  --screenshot "$root/docs/screenshot-complete.png"
+# The failure panel: the trigger held from the start of level 5 brings every soldier's fire.
+shoot --level 5 --seconds 30 --size 1280x720 --click 640,410@0.3 --hold MouseLeft@1.5 \
+  --screenshot "$root/docs/screenshot-failed.png"
 # The scope: the sniper rifle bought, in hand (slot 6) once the rig has settled, zoomed in.
 "$game" store set Sniper 3 --save "$scratch/progress.db" >/dev/null
 shoot --level 1 --frames 250 --size 1280x720 --click 640,410@0.3 --hold Alpha6@2.3 \

@@ -6,6 +6,7 @@
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/reflection.hpp"
 #include "platform/engine/ui/graphic.hpp"
+#include "platform/engine/ui/rect_transform.hpp"
 
 namespace kw::mission {
 namespace {
@@ -40,6 +41,15 @@ void MissionStatsView::on_enable() {
         if (engine::GameObject* o = row.get())
             o->set_active(tally.wave.has_value());
     }
+    // The panel comes up again after each retry, in either mode: move by the difference only.
+    const float raise = tally.wave.has_value() ? 0.0f : wave_rows_space;
+    for (const auto& ref : below_wave_rows) {
+        if (engine::GameObject* o = ref.get()) {
+            if (auto* rect = o->get_component<engine::RectTransform>())
+                rect->position.y -= raise - raised_;
+        }
+    }
+    raised_ = raise;
 }
 
 void MissionStatsView::register_type(engine::TypeRegistry& types) {
@@ -52,7 +62,9 @@ void MissionStatsView::register_type(engine::TypeRegistry& types) {
         .field("gold", &MissionStatsView::gold)
         .field("wave", &MissionStatsView::wave)
         .field("best_wave", &MissionStatsView::best_wave)
-        .field("wave_rows", &MissionStatsView::wave_rows);
+        .field("wave_rows", &MissionStatsView::wave_rows)
+        .field("below_wave_rows", &MissionStatsView::below_wave_rows)
+        .field("wave_rows_space", &MissionStatsView::wave_rows_space);
 }
 
 }  // namespace kw::mission

@@ -14,6 +14,7 @@
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/button.hpp"
 #include "platform/engine/ui/graphic.hpp"
+#include "platform/engine/ui/rect_transform.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/mouse_look.hpp"
 #include "platform/framework/weapon_behavior.hpp"
@@ -62,6 +63,14 @@ protected:
         const engine::GameObject* o = game->find_path(row + "/Value");
         EXPECT_NE(o, nullptr) << row;
         return o != nullptr ? o->get_component<engine::Text>()->text : std::string();
+    }
+    // Reference pixels between the bottom of the stats plate at `above` (its pivot at its top)
+    // and the top of the failure panel's first button.
+    float gap_to_buttons(const std::string& above) {
+        const auto* plate = game->find_path(above)->get_component<engine::RectTransform>();
+        const auto* button =
+            game->find_path("Canvas/FailPanel/Restart")->get_component<engine::RectTransform>();
+        return (button->position.y - button->size.y / 2) - (plate->position.y + plate->size.y);
     }
     mission::WaveSystem& waves() {
         auto* w = dynamic_cast<mission::WaveSystem*>(flags.instance.get());
@@ -119,6 +128,9 @@ TEST_F(EndStats, TheCompletionPanelShowsWhatThisMissionCountedAndRestartCountsAf
     run(2.5);
     ASSERT_TRUE(shown("Canvas/FailPanel/Stats"));
     EXPECT_FALSE(shown("Canvas/FailPanel/WaveStats")) << "a mission reaches no wave";
+    const float gap = gap_to_buttons("Canvas/FailPanel/Stats");
+    EXPECT_GT(gap, 0.0f);
+    EXPECT_LT(gap, 30.0f) << "the buttons close up under the stats";
     EXPECT_EQ(value("Canvas/FailPanel/Stats/Kills"), "0");
     EXPECT_EQ(value("Canvas/FailPanel/Stats/Accuracy"), "no shots fired");
     EXPECT_EQ(value("Canvas/FailPanel/Stats/Cash"), "+0");
@@ -154,6 +166,9 @@ TEST_F(EndStats, TheWaveModesFailurePanelShowsTheWaveReachedAndTheBestOfAllRuns)
         EXPECT_EQ(value("Canvas/FailPanel/WaveStats/Wave"), std::to_string(c.reached));
         EXPECT_EQ(value("Canvas/FailPanel/WaveStats/BestWave"), c.best_shown);
         EXPECT_EQ(store->get_int(state::keys::kBestWave, 0), c.stored_after);
+        const float gap = gap_to_buttons("Canvas/FailPanel/WaveStats");
+        EXPECT_GT(gap, 0.0f);
+        EXPECT_LT(gap, 30.0f) << "the buttons stand under the wave rows";
     }
 }
 
