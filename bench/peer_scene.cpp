@@ -6,7 +6,8 @@
 //
 //   bench_peer_scene --scene scene.json --agents N [--query-threads T]
 //
-// T: threads for the frame's batch of sight lines (default: the physics world's).
+// T: threads for the frame's batch of sight lines and the crowd's passes (default: the physics
+// world's).
 // Prints one line: RESULT impl=ours n=N setup_ms=.. mean_ms=.. p95_ms=.. frames=.. visible_rays=..
 // trips=.. (set-up from the parsed scene to the first frame; frame figures over the measured
 // frames after the warm-up).

@@ -13,6 +13,7 @@
 #include "platform/engine/audio/audio_module.hpp"
 #include "platform/engine/navigation/navigation_module.hpp"
 #include "platform/engine/physics/physics_module.hpp"
+#include "platform/engine/physics/physics_system.hpp"
 #include "platform/engine/render/render_module.hpp"
 #include "platform/engine/store/store_module.hpp"
 #include "platform/engine/ui/ui_module.hpp"
@@ -105,7 +106,8 @@ void add_engine_systems(engine::Engine& e) {
 std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::filesystem::path& save,
                                             sdk::GamesServiceBehaviour games_service,
                                             sdk::AdScripts ads,
-                                            std::optional<std::chrono::sys_days> rewards_date) {
+                                            std::optional<std::chrono::sys_days> rewards_date,
+                                            std::optional<unsigned> threads) {
     sdk::ServiceSetup services{save.parent_path(), games_service, ads, std::nullopt};
     if (rewards_date)
         services.rewards_start = local_noon(*rewards_date);
@@ -120,6 +122,8 @@ std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed, const std::files
     auto e = std::make_unique<engine::Engine>(engine::EngineConfig{asset_dir(), seed});
     e->files().set_data_dir(save.parent_path());
     add_systems(modules, *e);
+    if (threads)
+        e->system<engine::PhysicsSystem>()->world().set_query_threads(*threads);
     return e;
 }
 

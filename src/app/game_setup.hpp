@@ -30,10 +30,11 @@ void add_engine_systems(engine::Engine& engine);
 // clock starts at noon (local time) of that day and runs with the engine's unscaled time,
 // instead of following the system clock. Links and sharing go to the desktop while a window is
 // open, else to the log. The engine is the one game on `save`: throws StoreError if another game
-// has it open.
+// has it open. `threads`: for the physics queries and the crowd (PhysicsWorld::set_query_threads).
 std::unique_ptr<engine::Engine> make_engine(
     std::uint64_t seed, const std::filesystem::path& save,
     sdk::GamesServiceBehaviour games_service = sdk::GamesServiceBehaviour::succeed,
-    sdk::AdScripts ads = {}, std::optional<std::chrono::sys_days> rewards_date = std::nullopt);
+    sdk::AdScripts ads = {}, std::optional<std::chrono::sys_days> rewards_date = std::nullopt,
+    std::optional<unsigned> threads = std::nullopt);
 
 }  // namespace kw::app

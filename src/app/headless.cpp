@@ -101,7 +101,7 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     std::unique_ptr<engine::Engine> engine;
     return run_and_report(err, engine, [&] {
         engine = make_engine(options.seed, save_file(options), options.games_service, options.ads,
-                             options.rewards_date);
+                             options.rewards_date, options.threads);
         auto* render = engine->system<engine::RenderSystem>();
         if (options.debug_draw && render != nullptr)
             render->set_debug_draw(true);

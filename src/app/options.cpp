@@ -143,10 +143,10 @@ std::string usage() {
     return "Usage: kestrelwatch [--headless] [--scene NAME_OR_FILE] [--level N]\n"
            "                    [--frames N | --seconds T] [--press PATH@SECONDS]...\n"
            "                    [--games-service MODE] [--ads MODE] [--rewards-date YYYY-MM-DD]\n"
-           "                    [--seed S] [--debug-draw] [--save PATH] [--screenshot FILE]\n"
-           "                    [--size WxH] [--click X,Y@SECONDS]... [--hold NAME@SECONDS]...\n"
+           "                    [--seed S] [--threads N] [--debug-draw] [--save PATH]\n"
+           "                    [--screenshot FILE] [--size WxH] [--click X,Y@SECONDS]...\n"
+           "                    [--hold NAME@SECONDS]... [--narrate]\n"
            "                    [--autoplay [--campaign] [--autoplay-skill SKILL]]\n"
-           "                    [--narrate]\n"
            "   or: kestrelwatch store dump [--save PATH]\n"
            "   or: kestrelwatch store set KEY VALUE [--save PATH]\n"
            "   or: kestrelwatch --help | --version\n"
@@ -197,6 +197,9 @@ std::string usage() {
            "                      head shot and wave, the player's fall, the outcome) instead\n"
            "                      of the game's log\n"
            "  --seed S            seed of the game's random numbers (default 1)\n"
+           "  --threads N         threads for the physics queries and the navigation crowd, the\n"
+           "                      game thread included: 1 to 8 (default: one per core, at most\n"
+           "                      4); the game plays the same with any number\n"
            "  --debug-draw        draw the debug shapes and the soldiers' perception overlay\n"
            "  --save PATH         progress store file (default:\n"
            "                      $XDG_DATA_HOME/kestrelwatch/progress.db)\n"
@@ -265,9 +268,10 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
         } else if (a == "--narrate") {
             o.narrate = true;
         } else if (a == "--scene" || a == "--frames" || a == "--seconds" || a == "--seed" ||
-                   a == "--save" || a == "--press" || a == "--level" || a == "--games-service" ||
-                   a == "--ads" || a == "--rewards-date" || a == "--screenshot" || a == "--size" ||
-                   a == "--click" || a == "--hold" || a == "--autoplay-skill") {
+                   a == "--threads" || a == "--save" || a == "--press" || a == "--level" ||
+                   a == "--games-service" || a == "--ads" || a == "--rewards-date" ||
+                   a == "--screenshot" || a == "--size" || a == "--click" || a == "--hold" ||
+                   a == "--autoplay-skill") {
             auto v = value_of();
             if (!v)
                 return OptionError{a + ": missing value"};
@@ -281,6 +285,11 @@ std::variant<Options, OptionError> parse_options(const std::vector<std::string>&
                 }
                 o.skill = *skill;
                 o.skill_given = true;
+            } else if (a == "--threads") {
+                unsigned n = 0;
+                if (!parse_number(*v, n) || n < 1 || n > 8)
+                    return OptionError{"--threads: expected 1 to 8, got '" + *v + "'"};
+                o.threads = n;
             } else if (a == "--screenshot") {
                 if (v->empty())
                     return OptionError{"--screenshot: the file name is empty"};

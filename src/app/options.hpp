@@ -25,6 +25,9 @@ struct Options {
     std::optional<long> frames;
     std::optional<double> seconds;
     std::uint64_t seed = 1;
+    // Threads for the physics queries and the navigation crowd, the game thread included; unset:
+    // the engine's default.
+    std::optional<unsigned> threads;
     std::optional<std::string> save;
     // Buttons to press in a headless run: object path and game time in seconds.
     std::vector<std::pair<std::string, double>> presses;

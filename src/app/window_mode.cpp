@@ -86,7 +86,7 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
             // Opened once the log goes to `err`: a machine with no sound device is told there.
             window::AudioOutput audio;
             engine = make_engine(options.seed, save_file(options), options.games_service,
-                                 options.ads, options.rewards_date);
+                                 options.ads, options.rewards_date, options.threads);
             engine->system<engine::RenderSystem>()->set_renderer_attached(true);
             if (options.debug_draw) {
                 engine->system<engine::RenderSystem>()->set_debug_draw(true);

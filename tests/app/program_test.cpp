@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--headless", "--frames"}, "--frames: missing value"},
                       BadLine{{"--headless", "--frames", "ten"}, "expected a count"},
                       BadLine{{"--headless", "--seed", "-3"}, "--seed"},
+                      BadLine{{"--headless", "--threads", "0"}, "--threads: expected 1 to 8"},
+                      BadLine{{"--headless", "--threads", "9"}, "--threads: expected 1 to 8"},
+                      BadLine{{"--headless", "--threads", "two"}, "--threads: expected 1 to 8"},
                       BadLine{{"--headless", "--frames", "1", "--seconds", "1"}, "exclude"},
                       BadLine{{"--headless", "--ads", "half"}, "--ads: expected fill"},
                       BadLine{{"--headless", "--ads", "primary=fill,third=skip"}, "--ads"},
@@ -207,6 +211,42 @@ TEST_F(Program, TheWaveModeEndsWithTheHuntersKillingAPlayerWhoDoesNothing) {
                                      "cash 0, gold 0, wave 1, frames 7200, game seconds "));
         EXPECT_THAT(r.out, ::testing::Not(HasSubstr("game seconds 120")));
     }
+}
+
+// The program's whole standard output for the arguments, run as a process of its own: the
+// service stand-ins keep state of the process (reported achievements, loaded ads) that a
+// second run in this one would see.
+std::string output_of_process(const std::string& args) {
+    const std::string command =
+        std::string(KESTREL_TEST_BINARY_DIR) + "/kestrelwatch " + args + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    return out;
+}
+
+// The bot in the wave mode for a minute of game time, the hunters' crowd and the sight lines
+// split over the query threads: the whole output is the same on one, two and eight threads.
+TEST_F(Program, ASeededWaveRunPlaysTheSameOnAnyNumberOfThreads) {
+    std::string first;
+    for (const std::string threads : {"1", "2", "8"}) {
+        SCOPED_TRACE(threads);
+        const auto own = dir / ("threads" + threads);
+        std::filesystem::create_directories(own);
+        const std::string out =
+            output_of_process("--headless --level 22 --autoplay --seconds 60 --seed 3 --threads " +
+                              threads + " --save " + (own / "progress.db").string());
+        if (first.empty())
+            first = out;
+        else
+            EXPECT_EQ(out, first);
+    }
+    EXPECT_THAT(first, HasSubstr("Summary: scene Mission1, level 22"));
 }
 
 TEST_F(Program, AnUnknownLevelLeavesTheMissionInItsBriefingWithOneLine) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/navigation/nav_crowd_step.hpp"
 #include "platform/engine/navigation/nav_mesh_data.hpp"
 
 namespace kw::engine {
@@ -71,6 +72,7 @@ bool pending_state(unsigned char state) {
 struct NavCrowd::Impl {
     std::shared_ptr<NavMeshData> mesh;
     std::unique_ptr<dtCrowd, CrowdFree> crowd;
+    std::unique_ptr<NavCrowdStep> step;  // moves the crowd, in its place of dtCrowd::update
     int max_agents = 0;
     // Dense: entry i holds the ids i, i + max_agents, i + 2 max_agents, ... in turn, so an id
     // finds its entry by arithmetic and the per-frame passes walk one array.
@@ -260,6 +262,8 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int max_agents, float max_agent_radius)
         impl_->crowd.reset();
         return;
     }
+    impl_->step =
+        std::make_unique<NavCrowdStep>(*impl_->mesh->mesh, impl_->max_agents, max_agent_radius);
     // Medium-quality adaptive sampling: good steering at a cost that suits a hundred agents.
     dtObstacleAvoidanceParams avoidance{};
     avoidance.velBias = 0.5f;
@@ -382,7 +386,7 @@ bool NavCrowd::teleport(int id, glm::vec3 position) {
     return true;
 }
 
-void NavCrowd::update(float dt) {
+void NavCrowd::update(float dt, WorkerPool* pool) {
     if (!(dt > 0.0f) || !impl_->crowd)
         return;
     if (impl_->focus) {
@@ -397,7 +401,7 @@ void NavCrowd::update(float dt) {
             }
         }
     }
-    impl_->crowd->update(dt, nullptr);
+    impl_->step->update(*impl_->crowd, dt, pool);
     for (Agent& agent : impl_->agents) {
         if (agent.id != kNoAgent && agent.slot >= 0 && agent.target && !agent.arrived)
             impl_->check_arrival(agent, dt);

@@ -9,6 +9,8 @@
 
 namespace kw::engine {
 
+class WorkerPool;
+
 // Movement limits of one agent. Metres, metres per second, metres per second squared.
 struct AgentParams {
     float radius = 0.5f;             // > 0, at most the crowd's max agent radius
@@ -63,8 +65,10 @@ public:
     // None too for an agent that does not avoid others or is unknown.
     Avoidance avoidance(int id) const;
 
-    // Advances every agent by dt seconds (> 0; other values do nothing).
-    void update(float dt);
+    // Advances every agent by dt seconds (> 0; other values do nothing). The per-agent passes
+    // run on the pool's threads beside the caller when one is given; the agents move the same
+    // for any number of threads.
+    void update(float dt, WorkerPool* pool = nullptr);
 
     // Whether the agent walks the mesh, where and how fast, in one look-up (the per-frame pass).
     struct AgentMotion {

@@ -7,6 +7,7 @@
 #include "platform/engine/navigation/nav_mesh_agent.hpp"
 #include "platform/engine/navigation/navigation_settings.hpp"
 #include "platform/engine/physics/collider.hpp"
+#include "platform/engine/physics/physics_system.hpp"
 
 namespace kw::engine {
 namespace {
@@ -122,7 +123,9 @@ void NavigationSystem::frame_step(float dt) {
     }
     // Steering is full quality near the player's view and cheaper far from it.
     crowd_.set_focus(steering_focus(engine_));
-    crowd_.update(dt);
+    // The crowd's passes share the physics query threads, idle at this point of the frame.
+    PhysicsSystem* physics = engine_.system<PhysicsSystem>();
+    crowd_.update(dt, physics != nullptr ? physics->world().worker_pool() : nullptr);
     // Following only writes transforms, so the list cannot change under the loop.
     for (NavMeshAgent* agent : agents_) {
         if (agent->id_ != NavCrowd::kNoAgent)

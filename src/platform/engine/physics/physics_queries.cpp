@@ -346,7 +346,7 @@ void PhysicsWorld::line_tests(std::span<const LineQuery> queries,
     const WorldState& state = *state_;
     state.refresh_statics();
     std::vector<Line> lines(count);
-    const auto statics = [&](std::size_t begin, std::size_t end) {
+    const auto statics = [&](std::size_t begin, std::size_t end, unsigned) {
         for (std::size_t i = begin; i < end; ++i) {
             lines[i] = line_static(state, queries[i]);
         }
@@ -355,7 +355,7 @@ void PhysicsWorld::line_tests(std::span<const LineQuery> queries,
     if (WorkerPool* pool = threads > 1 ? state.query_pool() : nullptr) {
         pool->run(count, kLinesPerChunk, threads - 1, statics);
     } else {
-        statics(0, count);
+        statics(0, count, 0);
     }
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = line_finish(state, queries[i], lines[i]);
@@ -364,6 +364,10 @@ void PhysicsWorld::line_tests(std::span<const LineQuery> queries,
 
 void PhysicsWorld::set_query_threads(unsigned threads) {
     state_->query_threads = std::min(threads, kMaxQueryThreads);
+}
+
+WorkerPool* PhysicsWorld::worker_pool() const {
+    return state_->query_pool();
 }
 
 std::vector<BodyId> PhysicsWorld::overlap_sphere(glm::vec3 center, float radius, std::uint32_t mask,

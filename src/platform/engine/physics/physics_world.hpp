@@ -12,6 +12,7 @@ namespace kw::engine {
 
 class CapsuleMover;
 struct WorldState;
+class WorkerPool;
 
 // The collision and rigid-body world: bodies, fixed steps, queries and contact events.
 // Single-threaded, but for the static part of a batch of line tests. Queries see the poses set
@@ -98,6 +99,9 @@ public:
     // Threads that a batch of line tests may use, the calling one included (1: none beside
     // it; at most 8; 0, the default: one per core, at most 4).
     void set_query_threads(unsigned threads);
+    // The query threads, for other work of the frame that splits into independent items (the
+    // navigation crowd's passes); nullptr when one thread is set.
+    WorkerPool* worker_pool() const;
     // Bodies that overlap the sphere, in id order.
     std::vector<BodyId> overlap_sphere(glm::vec3 center, float radius,
                                        std::uint32_t mask = kAllLayers,

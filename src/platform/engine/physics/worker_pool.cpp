@@ -7,7 +7,7 @@ namespace kw::engine {
 WorkerPool::WorkerPool(unsigned workers) {
     threads_.reserve(workers);
     for (unsigned i = 0; i < workers; ++i)
-        threads_.emplace_back([this] { serve(); });
+        threads_.emplace_back([this, i] { serve(i + 1); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -20,9 +20,9 @@ WorkerPool::~WorkerPool() {
         t.join();
 }
 
-void WorkerPool::work(const Job& job, std::size_t count, std::size_t chunk) {
+void WorkerPool::work(const Job& job, std::size_t count, std::size_t chunk, unsigned thread) {
     for (std::size_t begin = next_.fetch_add(chunk); begin < count; begin = next_.fetch_add(chunk))
-        job(begin, std::min(begin + chunk, count));
+        job(begin, std::min(begin + chunk, count), thread);
 }
 
 void WorkerPool::run(std::size_t count, std::size_t chunk, unsigned helpers, const Job& job) {
@@ -30,7 +30,7 @@ void WorkerPool::run(std::size_t count, std::size_t chunk, unsigned helpers, con
     helpers = std::min(helpers, workers());
     if (helpers == 0 || count <= chunk) {
         if (count > 0)
-            job(0, count);
+            job(0, count, 0);
         return;
     }
     {
@@ -47,7 +47,7 @@ void WorkerPool::run(std::size_t count, std::size_t chunk, unsigned helpers, con
     else
         for (unsigned i = 0; i < helpers; ++i)
             wake_.notify_one();
-    work(job, count, chunk);
+    work(job, count, chunk, 0);
     // Every chunk is taken; wait for the workers still on theirs, then close the job so that a
     // worker waking late does not join it.
     std::unique_lock lock(mutex_);
@@ -56,7 +56,7 @@ void WorkerPool::run(std::size_t count, std::size_t chunk, unsigned helpers, con
     openings_ = 0;
 }
 
-void WorkerPool::serve() {
+void WorkerPool::serve(unsigned thread) {
     std::unique_lock lock(mutex_);
     std::uint64_t seen = 0;
     for (;;) {
@@ -72,7 +72,7 @@ void WorkerPool::serve() {
         const std::size_t chunk = chunk_;
         ++busy_;
         lock.unlock();
-        work(job, count, chunk);
+        work(job, count, chunk, thread);
         lock.lock();
         if (--busy_ == 0)
             done_.notify_all();

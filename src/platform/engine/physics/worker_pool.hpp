@@ -14,10 +14,11 @@ namespace kw::engine {
 // Threads that help the calling thread through one job at a time: run() splits [0, count) into
 // chunks, works on them itself beside up to `helpers` workers and returns when every chunk is
 // done. The job must only read shared state and write its own items, so the result does not
-// depend on who ran which chunk.
+// depend on who ran which chunk. A job learns which thread runs a chunk (0: the caller, 1 to
+// workers(): the pool's own) so that it can keep scratch space per thread.
 class WorkerPool {
 public:
-    using Job = std::function<void(std::size_t begin, std::size_t end)>;
+    using Job = std::function<void(std::size_t begin, std::size_t end, unsigned thread)>;
 
     explicit WorkerPool(unsigned workers);  // threads beside the caller
     ~WorkerPool();
@@ -28,8 +29,8 @@ public:
     void run(std::size_t count, std::size_t chunk, unsigned helpers, const Job& job);
 
 private:
-    void serve();
-    void work(const Job& job, std::size_t count, std::size_t chunk);
+    void serve(unsigned thread);
+    void work(const Job& job, std::size_t count, std::size_t chunk, unsigned thread);
 
     std::mutex mutex_;
     std::condition_variable wake_;
