@@ -2,12 +2,15 @@
 
 #include <DetourCrowd.h>
 
+#include <chrono>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/navigation/nav_crowd_step.hpp"
 #include "platform/engine/navigation/nav_mesh_data.hpp"
+#include "platform/engine/physics/helper_choice.hpp"
+#include "platform/engine/physics/worker_pool.hpp"
 
 namespace kw::engine {
 namespace {
@@ -72,7 +75,9 @@ bool pending_state(unsigned char state) {
 struct NavCrowd::Impl {
     std::shared_ptr<NavMeshData> mesh;
     std::unique_ptr<dtCrowd, CrowdFree> crowd;
-    std::unique_ptr<NavCrowdStep> step;  // moves the crowd, in its place of dtCrowd::update
+    std::unique_ptr<NavCrowdStep> step;   // moves the crowd, in its place of dtCrowd::update
+    std::optional<HelperChoice> helpers;  // for a pool of helpers_of workers
+    unsigned helpers_of = 0;
     int max_agents = 0;
     // Dense: entry i holds the ids i, i + max_agents, i + 2 max_agents, ... in turn, so an id
     // finds its entry by arithmetic and the per-frame passes walk one array.
@@ -401,7 +406,18 @@ void NavCrowd::update(float dt, WorkerPool* pool) {
             }
         }
     }
-    impl_->step->update(*impl_->crowd, dt, pool);
+    if (pool == nullptr) {
+        impl_->step->update(*impl_->crowd, dt, nullptr, 0);
+    } else {
+        if (!impl_->helpers || impl_->helpers_of != pool->workers()) {
+            impl_->helpers.emplace(pool->workers());
+            impl_->helpers_of = pool->workers();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        impl_->step->update(*impl_->crowd, dt, pool, impl_->helpers->next());
+        impl_->helpers->took(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     for (Agent& agent : impl_->agents) {
         if (agent.id != kNoAgent && agent.slot >= 0 && agent.target && !agent.arrived)
             impl_->check_arrival(agent, dt);

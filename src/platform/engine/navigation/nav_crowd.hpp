@@ -65,9 +65,9 @@ public:
     // None too for an agent that does not avoid others or is unknown.
     Avoidance avoidance(int id) const;
 
-    // Advances every agent by dt seconds (> 0; other values do nothing). The per-agent passes
-    // run on the pool's threads beside the caller when one is given; the agents move the same
-    // for any number of threads.
+    // Advances every agent by dt seconds (> 0; other values do nothing). With a pool, the
+    // per-agent passes also run on as many of its threads as recent steps found quickest
+    // (HelperChoice); the agents move the same for any number of threads.
     void update(float dt, WorkerPool* pool = nullptr);
 
     // Whether the agent walks the mesh, where and how fast, in one look-up (the per-frame pass).

@@ -25,7 +25,6 @@
 #include <DetourCommon.h>
 #include <DetourMath.h>
 
-#include <chrono>
 #include <cstring>
 
 #include "platform/engine/physics/worker_pool.hpp"
@@ -228,7 +227,7 @@ void NavCrowdStep::each_agent(WorkerPool* pool, unsigned helpers, const Pass& pa
         pool->run(active_.size(), kAgentsPerChunk, helpers, run);
 }
 
-void NavCrowdStep::update(dtCrowd& crowd, float dt, WorkerPool* pool) {
+void NavCrowdStep::update(dtCrowd& crowd, float dt, WorkerPool* pool, unsigned helpers) {
     const unsigned threads = pool == nullptr ? 1 : pool->workers() + 1;
     while (lanes_.size() < threads) {
         auto scratch = std::make_unique<Lane>();
@@ -236,20 +235,6 @@ void NavCrowdStep::update(dtCrowd& crowd, float dt, WorkerPool* pool) {
         scratch->avoidance->init(6, 8);
         lanes_.push_back(std::move(scratch));
     }
-    if (pool == nullptr) {
-        run(crowd, dt, nullptr, 0);
-        return;
-    }
-    if (!helpers_ || helpers_of_ != pool->workers()) {
-        helpers_.emplace(pool->workers());
-        helpers_of_ = pool->workers();
-    }
-    const auto start = std::chrono::steady_clock::now();
-    run(crowd, dt, pool, helpers_->next());
-    helpers_->took(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-}
-
-void NavCrowdStep::run(dtCrowd& crowd, float dt, WorkerPool* pool, unsigned helpers) {
     active_.clear();
     for (int i = 0; i < crowd.getAgentCount(); ++i) {
         dtCrowdAgent* ag = crowd.getEditableAgent(i);

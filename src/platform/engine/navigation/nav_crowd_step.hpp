@@ -25,10 +25,7 @@
 #include <DetourCrowd.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
-
-#include "platform/engine/physics/helper_choice.hpp"
 
 namespace kw::engine {
 
@@ -50,15 +47,15 @@ public:
     NavCrowdStep(const NavCrowdStep&) = delete;
     NavCrowdStep& operator=(const NavCrowdStep&) = delete;
 
-    // Advances the crowd by dt seconds (> 0); pool may be null (everything on this thread).
-    void update(dtCrowd& crowd, float dt, WorkerPool* pool);
+    // Advances the crowd by dt seconds (> 0), waking up to `helpers` of the pool's threads;
+    // pool may be null (everything on this thread).
+    void update(dtCrowd& crowd, float dt, WorkerPool* pool, unsigned helpers);
 
 private:
     struct Lane;
     Lane& lane(unsigned thread);
     template <typename Pass>
     void each_agent(WorkerPool* pool, unsigned helpers, const Pass& pass);
-    void run(dtCrowd& crowd, float dt, WorkerPool* pool, unsigned helpers);
     void check_paths(dtCrowd& crowd, dtCrowdAgent& agent, Lane& lane, float dt) const;
     void update_move_requests(dtCrowd& crowd);
     void optimize_topology(dtCrowd& crowd, float dt);
@@ -72,8 +69,6 @@ private:
     std::vector<dtPolyRef> path_result_;
     std::vector<std::unique_ptr<Lane>> lanes_;  // scratch of each thread, 0 the caller's
     std::vector<dtCrowdAgent*> active_;
-    std::optional<HelperChoice> helpers_;  // for the pool's count of workers
-    unsigned helpers_of_ = 0;
 };
 
 }  // namespace kw::engine

@@ -167,7 +167,7 @@ TEST(NavCrowdStep, MovesTheCrowdBitForBitAsDetoursUpdateOnAnyNumberOfThreads) {
             direct(*reference, data, frame, seed_a);
             direct(*split, data, frame, seed_b);
             reference->update(kStep, nullptr);
-            step.update(*split, kStep, pool.get());
+            step.update(*split, kStep, pool.get(), workers);
             const std::string diff = difference(*reference, *split);
             ASSERT_TRUE(diff.empty()) << "frame " << frame << ", " << diff;
         }
