@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/game_setup.hpp"
+#include "frame_times.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
 #include "platform/engine/navigation/nav_mesh_agent.hpp"
@@ -189,17 +190,10 @@ int main(int argc, char** argv) {
         engine.frame(dt);
         frame_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    double sum = 0.0;
-    for (double ms : frame_ms)
-        sum += ms;
-    std::vector<double> sorted = frame_ms;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t rank = (sorted.size() * 95 + 99) / 100;  // nearest rank
-    const double p95 = sorted.empty() ? 0.0 : sorted[std::max<std::size_t>(rank, 1) - 1];
+    const kw::bench::FrameFigures figures = kw::bench::frame_figures(frame_ms);
     std::printf(
         "RESULT impl=ours n=%zu setup_ms=%.3f mean_ms=%.4f p95_ms=%.4f frames=%d "
         "visible_rays=%lld trips=%lld\n",
-        n, setup_ms, frame_ms.empty() ? 0.0 : sum / static_cast<double>(frame_ms.size()), p95,
-        measured, tally.visible_rays, tally.trips);
+        n, setup_ms, figures.mean_ms, figures.p95_ms, measured, tally.visible_rays, tally.trips);
     return 0;
 }

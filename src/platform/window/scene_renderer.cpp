@@ -22,9 +22,6 @@ namespace {
 constexpr int kShadowSize = 2048;
 // How far from the camera shadows are cast: a sniper's whole field of view over the city.
 constexpr float kShadowReach = 260.0f;
-// The scene's ambient colours are intensities in the game's convention; this maps them to the
-// share of light that does not come from the sun.
-constexpr float kAmbientScale = 0.42f;
 // Render queues above this are blended.
 constexpr int kTransparentQueue = 2500;
 // The tag of the object holding the player's weapons: its renderers are drawn in front.
@@ -38,10 +35,14 @@ constexpr float kCloudCover = 0.5f;
 
 // One program of the scene's GLSL at a quality: the sources leave the version line and the
 // DETAIL switch to here.
-std::unique_ptr<GlProgram> program(const char* name, const char* vertex, const char* fragment,
-                                   GraphicsQuality quality) {
-    const std::string header = std::string("#version 330 core\n#define DETAIL ") +
-                               (quality == GraphicsQuality::High ? "1" : "0") + "\n";
+std::unique_ptr<GlProgram> program(const std::string& name, const char* vertex,
+                                   const char* fragment, GraphicsQuality quality,
+                                   Pattern pattern = Pattern::Plain) {
+    std::string header = std::string("#version 330 core\n#define DETAIL ") +
+                         (quality == GraphicsQuality::High ? "1" : "0") + "\n";
+    for (std::size_t i = 0; i < kPatterns; ++i)
+        header += "#define " + std::string(kPatternNames[i]) + " " + std::to_string(i) + "\n";
+    header += "#define PATTERN " + std::to_string(static_cast<int>(pattern)) + "\n";
     return std::make_unique<GlProgram>(name, (header + vertex).c_str(),
                                        (header + fragment).c_str());
 }
@@ -61,18 +62,23 @@ MeshKind mesh_of(engine::Shape shape) {
     return MeshKind::Box;
 }
 
-float pattern_of(const engine::Material* material) {
+Pattern pattern_of(const engine::Material* material) {
     if (material == nullptr)
-        return kPatternPlain;
+        return Pattern::Plain;
     if (material->shader == "Facade")
-        return kPatternFacade;
+        return Pattern::Facade;
     if (material->shader == "Street")
-        return kPatternStreet;
+        return Pattern::Street;
     if (material->shader == "Pavement")
-        return kPatternPavement;
+        return Pattern::Pavement;
     if (material->shader == "Stone")
-        return kPatternStone;
-    return kPatternPlain;
+        return Pattern::Stone;
+    return Pattern::Plain;
+}
+
+// The program that draws an instance.
+Pattern pattern_of(const ShapeInstance& inst) {
+    return inst.params.w > 0.5f ? Pattern::Unlit : static_cast<Pattern>(inst.params.x + 0.5f);
 }
 
 bool in_first_person(const engine::GameObject& object) {
@@ -94,7 +100,7 @@ ShapeInstance instance_of(const engine::ShapeRenderer& r, glm::vec3& half_extent
     ShapeInstance inst;
     const engine::Material* material = r.shared_material().get();
     inst.color = r.color * (material != nullptr ? material->color : glm::vec4(1.0f));
-    inst.params.x = pattern_of(material);
+    inst.params.x = static_cast<float>(pattern_of(material));
     inst.params.w = material != nullptr && material->shader == "Unlit" ? 1.0f : 0.0f;
     const glm::vec3 scale = column_lengths(m);
     switch (r.shape) {
@@ -127,6 +133,30 @@ ShapeInstance instance_of(const engine::ShapeRenderer& r, glm::vec3& half_extent
     }
     return inst;
 }
+
+// The planes of a view's frustum, to leave out what lies wholly outside it.
+class Frustum {
+public:
+    explicit Frustum(const glm::mat4& view_proj) {
+        const glm::mat4 m = glm::transpose(view_proj);
+        for (int i = 0; i < 3; ++i) {
+            planes_[2 * i] = m[3] + m[i];
+            planes_[2 * i + 1] = m[3] - m[i];
+        }
+    }
+    // Whether the box of `half_extent` about `center` (world axes) may show.
+    bool sees(glm::vec3 center, glm::vec3 half_extent) const {
+        for (const glm::vec4& p : planes_) {
+            const glm::vec3 n(p);
+            if (glm::dot(n, center) + p.w < -glm::dot(glm::abs(n), half_extent))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::array<glm::vec4, 6> planes_;
+};
 
 // Camera space with +Z forward (the engine's) to OpenGL's, which looks down -Z.
 glm::mat4 view_of(const engine::Transform& camera) {
@@ -180,7 +210,10 @@ std::optional<glm::mat4> camera_view_projection(const engine::Engine& engine, gl
 }
 
 SceneRenderer::SceneRenderer(GraphicsQuality quality) : quality_(quality) {
-    shapes_ = program("shapes", kShapeVertexShader, kShapeFragmentShader, quality);
+    for (std::size_t i = 0; i < kPatterns; ++i) {
+        shapes_[i] = program(std::string("shapes ") + kPatternNames[i], kShapeVertexShader,
+                             kShapeFragmentShader, quality, static_cast<Pattern>(i));
+    }
     shadow_ = program("shadow", kShapeVertexShader, kShadowFragmentShader, quality);
     effects_ = std::make_unique<EffectsRenderer>();
     sky_ = program("sky", kSkyVertexShader, kSkyFragmentShader, quality);
@@ -214,12 +247,16 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &sky_vao_);
 }
 
-void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera, const FrameView& view) {
+void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera,
+                            const glm::mat4& view_proj, const FrameView& view) {
     Batches& b = batches_;
-    for (auto& list : b.opaque)
-        list.clear();
-    for (auto& list : b.first_person)
-        list.clear();
+    const Frustum frustum(view_proj);
+    for (auto* batches : {&b.opaque, &b.visible, &b.first_person}) {
+        for (auto& meshes : *batches) {
+            for (auto& list : meshes)
+                list.clear();
+        }
+    }
     b.transparent.clear();
     b.puffs.clear();
     b.flames.clear();
@@ -228,12 +265,12 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera, cons
     b.bounds_min = glm::vec3(std::numeric_limits<float>::max());
     b.bounds_max = glm::vec3(std::numeric_limits<float>::lowest());
 
-    struct Blended {
+    struct Queued {
         int queue;
         float distance;
-        std::pair<MeshKind, ShapeInstance> shape;
+        Blended shape;
     };
-    std::vector<Blended> blended;
+    std::vector<Queued> blended;
     const std::uint64_t frame = engine.time().frame_count;
     for (const engine::ShapeRenderer* r : engine::draw_order(engine)) {
         if (r->shape == engine::Shape::Flame) {
@@ -248,27 +285,31 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera, cons
             // Muzzle flashes and sight dots carry no material: they glow.
             if (r->shared_material() == nullptr)
                 inst.params.w = 1.0f;
-            b.first_person[mesh].push_back(inst);
+            b.first_person[static_cast<std::size_t>(pattern_of(inst))][mesh].push_back(inst);
             continue;
         }
         if (r->render_queue() > kTransparentQueue) {
             const float distance = glm::length(glm::vec3(inst.model[3]) - camera);
-            blended.push_back({r->render_queue(), distance, {mesh_of(r->shape), inst}});
+            blended.push_back(
+                {r->render_queue(), distance, {pattern_of(inst), mesh_of(r->shape), inst}});
             continue;
         }
-        b.opaque[mesh].push_back(inst);
+        const auto pattern = static_cast<std::size_t>(pattern_of(inst));
+        b.opaque[pattern][mesh].push_back(inst);
         const glm::vec3 center(inst.model[3]);
-        if (glm::length(center - camera) > kShadowReach)
-            continue;
         const glm::mat3 axes(inst.model);
         const glm::vec3 extent =
             glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
+        if (frustum.sees(center, extent))
+            b.visible[pattern][mesh].push_back(inst);
+        if (glm::length(center - camera) > kShadowReach)
+            continue;
         b.bounds_min = glm::min(b.bounds_min, center - extent);
         b.bounds_max = glm::max(b.bounds_max, center + extent);
         b.any_opaque = true;
     }
     // Lower queues first, back to front within a queue.
-    std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& c) {
+    std::stable_sort(blended.begin(), blended.end(), [](const Queued& a, const Queued& c) {
         return a.queue != c.queue ? a.queue < c.queue : a.distance > c.distance;
     });
     for (auto& entry : blended)
@@ -279,22 +320,33 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera, cons
     }
     if (view.scope || view.cutaway) {
         // The scope's eyepiece is all the player sees of the gun; another camera sees none.
-        for (auto& list : b.first_person)
-            list.clear();
+        for (auto& meshes : b.first_person) {
+            for (auto& list : meshes)
+                list.clear();
+        }
         b.first_person_flames.clear();
         return;
     }
-    weapon_shapes(view.weapon, b.first_person);
+    MeshBatches gun;
+    weapon_shapes(view.weapon, gun);
+    for (std::size_t mesh = 0; mesh < kMeshKinds; ++mesh) {
+        for (const ShapeInstance& inst : gun[mesh])
+            b.first_person[static_cast<std::size_t>(pattern_of(inst))][mesh].push_back(inst);
+    }
 }
 
-void SceneRenderer::draw_batches(std::array<std::vector<ShapeInstance>, kMeshKinds>& batches,
-                                 SceneStats& stats) {
-    for (std::size_t i = 0; i < kMeshKinds; ++i) {
-        if (batches[i].empty())
-            continue;
-        meshes_[i]->draw(batches[i].data(), batches[i].size());
-        ++stats.draw_calls;
-        stats.shapes += static_cast<int>(batches[i].size());
+void SceneRenderer::draw_batches(const PatternBatches& batches, SceneStats& stats,
+                                 const GlProgram* depth_only) {
+    for (std::size_t p = 0; p < kPatterns; ++p) {
+        const MeshBatches& meshes = batches[p];
+        (depth_only != nullptr ? *depth_only : *shapes_[p]).use();
+        for (std::size_t i = 0; i < kMeshKinds; ++i) {
+            if (meshes[i].empty())
+                continue;
+            meshes_[i]->draw(meshes[i].data(), meshes[i].size());
+            ++stats.draw_calls;
+            stats.shapes += static_cast<int>(meshes[i].size());
+        }
     }
 }
 
@@ -328,7 +380,7 @@ glm::mat4 SceneRenderer::shadow_pass(glm::vec3 sun_direction, glm::vec3 camera, 
     glPolygonOffset(2.0f, 4.0f);
     shadow_->use();
     shadow_->set("u_view_proj", light_view_proj);
-    draw_batches(batches_.opaque, stats);
+    draw_batches(batches_.opaque, stats, shadow_.get());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     return light_view_proj;
@@ -345,9 +397,11 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
     glm::vec3 sky_color(environment.ambient_sky);
     if (environment.sky_material)
         sky_color = glm::vec3(environment.sky_material->color);
+    const bool solid = camera != nullptr && camera->clear_flags == engine::CameraClear::SolidColor;
+    const glm::vec3 background = solid ? glm::vec3(camera->background_color) : sky_color;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size.x, size.y);
-    glClearColor(sky_color.r, sky_color.g, sky_color.b, 1.0f);
+    glClearColor(background.r, background.g, background.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera == nullptr || size.x <= 0 || size.y <= 0)
@@ -355,14 +409,19 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
 
     const engine::Transform& eye = camera->game_object().transform();
     const glm::vec3 eye_position = eye.position();
-    collect(engine, eye_position, view);
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    const glm::mat4 projection =
+        projection_of(*camera, aspect, camera->near_clip, camera->far_clip);
+    const glm::mat4 view_matrix = view_of(eye);
+    const glm::mat4 view_proj = projection * view_matrix;
+    collect(engine, eye_position, view_proj, view);
 
     glm::vec3 sun_direction = glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f));
     glm::vec3 sun_color(0.0f);
     for (const engine::Light* light : engine.find_objects_of_type<engine::Light>()) {
         if (light->enabled() && light->light_type == engine::LightType::Directional) {
             sun_direction = glm::normalize(light->game_object().transform().forward());
-            sun_color = glm::vec3(light->color) * light->intensity * 0.75f;
+            sun_color = glm::vec3(light->color) * light->intensity * kSunScale;
             break;
         }
     }
@@ -375,12 +434,6 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
     const glm::mat4 light_view_proj =
         shadows ? shadow_pass(sun_direction, eye_position, stats) : glm::mat4(1.0f);
     glViewport(0, 0, size.x, size.y);
-
-    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-    const glm::mat4 projection =
-        projection_of(*camera, aspect, camera->near_clip, camera->far_clip);
-    const glm::mat4 view_matrix = view_of(eye);
-    const glm::mat4 view_proj = projection * view_matrix;
 
     glm::vec3 ambient_sky(environment.ambient_sky), ambient_equator(environment.ambient_equator),
         ambient_ground(environment.ambient_ground);
@@ -399,51 +452,55 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
 
     if (surfaces_)
         surfaces_->bind(kAlbedoUnit, kDetailUnit);
-    shapes_->use();
-    shapes_->set("u_albedo", kAlbedoUnit);
-    shapes_->set("u_detail", kDetailUnit);
-    shapes_->set("u_sky_zenith", zenith);
-    shapes_->set("u_sky_horizon", horizon);
-    shapes_->set("u_view_proj", view_proj);
-    shapes_->set("u_light_view_proj", light_view_proj);
-    shapes_->set("u_camera", eye_position);
-    shapes_->set("u_sun_direction", sun_direction);
-    shapes_->set("u_sun_color", sun_color);
-    shapes_->set("u_ambient_sky", ambient_sky * kAmbientScale);
-    shapes_->set("u_ambient_equator", ambient_equator * kAmbientScale);
-    shapes_->set("u_ambient_ground", ambient_ground * kAmbientScale);
-    shapes_->set("u_fog", environment.fog ? 1 : 0);
-    shapes_->set("u_fog_color", glm::vec3(environment.fog_color));
-    shapes_->set("u_fog_density", environment.fog_density);
-    shapes_->set("u_shadows", shadows ? 1 : 0);
-    shapes_->set("u_shadow_texel", 1.0f / kShadowSize);
-    shapes_->set("u_shadow_map", kShadowUnit);
+    set_shapes("u_albedo", kAlbedoUnit);
+    set_shapes("u_detail", kDetailUnit);
+    set_shapes("u_sky_zenith", zenith);
+    set_shapes("u_sky_horizon", horizon);
+    set_shapes("u_view_proj", view_proj);
+    set_shapes("u_light_view_proj", light_view_proj);
+    set_shapes("u_camera", eye_position);
+    set_shapes("u_sun_direction", sun_direction);
+    set_shapes("u_sun_color", sun_color);
+    set_shapes("u_ambient_sky", ambient_sky * kAmbientScale);
+    set_shapes("u_ambient_equator", ambient_equator * kAmbientScale);
+    set_shapes("u_ambient_ground", ambient_ground * kAmbientScale);
+    int fog = 0;
+    if (environment.fog)
+        fog = environment.fog_mode == engine::FogMode::Exponential ? 1 : 2;
+    set_shapes("u_fog", fog);
+    set_shapes("u_fog_color", glm::vec3(environment.fog_color));
+    set_shapes("u_fog_density", environment.fog_density);
+    set_shapes("u_fog_start", environment.fog_start);
+    set_shapes("u_fog_end", environment.fog_end);
+    set_shapes("u_shadows", shadows ? 1 : 0);
+    set_shapes("u_shadow_texel", 1.0f / kShadowSize);
+    set_shapes("u_shadow_map", kShadowUnit);
     const PointLight point = nearest_point_light(engine, eye_position);
-    shapes_->set("u_point_position", point.position);
-    shapes_->set("u_point_color", point.color);
-    shapes_->set("u_point_range", point.range);
+    set_shapes("u_point_position", point.position);
+    set_shapes("u_point_color", point.color);
+    set_shapes("u_point_range", point.range);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     // Depth first, so the patterns are shaded once per pixel, not once per layer of overdraw.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     shadow_->use();
     shadow_->set("u_view_proj", view_proj);
-    draw_batches(batches_.opaque, stats);
+    draw_batches(batches_.visible, stats, shadow_.get());
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
-    shapes_->use();
-    draw_batches(batches_.opaque, stats);
+    draw_batches(batches_.visible, stats);
     glDepthMask(GL_TRUE);
     // Drawn after the shadow pass: the bars over soldiers cast no shadow.
     bars_.clear();
     world_bars(engine, eye, bars_);
     if (!bars_.empty()) {
+        shapes_[static_cast<std::size_t>(Pattern::Unlit)]->use();
         meshes_[static_cast<std::size_t>(MeshKind::Box)]->draw(bars_.data(), bars_.size());
         ++stats.draw_calls;
         stats.shapes += static_cast<int>(bars_.size());
     }
 
-    if (environment.sky_material) {
+    if (environment.sky_material && !solid) {
         glDepthMask(GL_FALSE);
         sky_->use();
         sky_->set("u_inverse_view_proj", glm::inverse(view_proj));
@@ -461,7 +518,6 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
         glDepthMask(GL_TRUE);
     }
 
-    shapes_->use();
     if (!batches_.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -469,9 +525,11 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
         std::vector<ShapeInstance> run;
         const auto& list = batches_.transparent;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            run.push_back(list[i].second);
-            if (i + 1 == list.size() || list[i + 1].first != list[i].first) {
-                meshes_[static_cast<std::size_t>(list[i].first)]->draw(run.data(), run.size());
+            run.push_back(list[i].shape);
+            if (i + 1 == list.size() || list[i + 1].mesh != list[i].mesh ||
+                list[i + 1].pattern != list[i].pattern) {
+                shapes_[static_cast<std::size_t>(list[i].pattern)]->use();
+                meshes_[static_cast<std::size_t>(list[i].mesh)]->draw(run.data(), run.size());
                 ++stats.draw_calls;
                 stats.shapes += static_cast<int>(run.size());
                 run.clear();
@@ -487,10 +545,9 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
     // The weapon: its own depth range, so it never sinks into a wall; no shadows, no fog.
     glClear(GL_DEPTH_BUFFER_BIT);
     const glm::mat4 near_projection = projection_of(*camera, aspect, 0.01f, 20.0f);
-    shapes_->use();
-    shapes_->set("u_view_proj", near_projection * view_matrix);
-    shapes_->set("u_shadows", 0);
-    shapes_->set("u_fog", 0);
+    set_shapes("u_view_proj", near_projection * view_matrix);
+    set_shapes("u_shadows", 0);
+    set_shapes("u_fog", 0);
     draw_batches(batches_.first_person, stats);
     stats.draw_calls += effects_->draw(batches_.first_person_flames, near_projection * view_matrix,
                                        camera_to_world, true);

@@ -9,6 +9,7 @@
 #include "platform/window/effects_renderer.hpp"
 #include "platform/window/frame_view.hpp"
 #include "platform/window/gl_program.hpp"
+#include "platform/window/scene_shaders.hpp"
 #include "platform/window/settings.hpp"
 #include "platform/window/shape_meshes.hpp"
 #include "platform/window/surface_texture_array.hpp"
@@ -21,6 +22,12 @@ namespace kw::window {
 
 // World to clip space of the view camera for a framebuffer of `size`; none without a camera.
 std::optional<glm::mat4> camera_view_projection(const engine::Engine& engine, glm::vec2 size);
+
+// The scene's ambient colours are intensities in the game's convention; this maps them to the
+// share of light that does not come from the sun.
+inline constexpr float kAmbientScale = 0.42f;
+// The share of a directional light's colour x intensity that a lit face facing it receives.
+inline constexpr float kSunScale = 0.75f;
 
 // What one drawn frame cost.
 struct SceneStats {
@@ -47,11 +54,20 @@ public:
     GraphicsQuality quality() const { return quality_; }
 
 private:
+    using MeshBatches = std::array<std::vector<ShapeInstance>, kMeshKinds>;
+    // One list per pattern and mesh: each pattern has its own program.
+    using PatternBatches = std::array<MeshBatches, kPatterns>;
+    struct Blended {
+        Pattern pattern;
+        MeshKind mesh;
+        ShapeInstance shape;
+    };
     struct Batches {
-        std::array<std::vector<ShapeInstance>, kMeshKinds> opaque;
-        std::array<std::vector<ShapeInstance>, kMeshKinds> first_person;
-        // Transparent shapes in drawing order, with their mesh.
-        std::vector<std::pair<MeshKind, ShapeInstance>> transparent;
+        PatternBatches opaque;   // every opaque shape: the shadow's casters
+        PatternBatches visible;  // the opaque shapes in the view
+        PatternBatches first_person;
+        // Transparent shapes in drawing order.
+        std::vector<Blended> transparent;
         std::vector<EffectInstance> puffs;
         std::vector<EffectInstance> flames;
         std::vector<EffectInstance> first_person_flames;
@@ -60,13 +76,23 @@ private:
         bool any_opaque = false;
     };
 
-    void collect(const engine::Engine& engine, glm::vec3 camera, const FrameView& view);
+    void collect(const engine::Engine& engine, glm::vec3 camera, const glm::mat4& view_proj,
+                 const FrameView& view);
     glm::mat4 shadow_pass(glm::vec3 sun_direction, glm::vec3 camera, SceneStats& stats);
-    void draw_batches(std::array<std::vector<ShapeInstance>, kMeshKinds>& batches,
-                      SceneStats& stats);
+    // Each pattern's batches with its program, or all with `depth_only` when given.
+    void draw_batches(const PatternBatches& batches, SceneStats& stats,
+                      const GlProgram* depth_only = nullptr);
+    // Sets a uniform of every shape program.
+    template <typename T>
+    void set_shapes(const char* uniform, const T& value) const {
+        for (const auto& p : shapes_) {
+            p->use();
+            p->set(uniform, value);
+        }
+    }
 
     GraphicsQuality quality_;
-    std::unique_ptr<GlProgram> shapes_;
+    std::array<std::unique_ptr<GlProgram>, kPatterns> shapes_;
     std::unique_ptr<GlProgram> shadow_;
     std::unique_ptr<GlProgram> sky_;
     std::array<std::unique_ptr<ShapeMesh>, kMeshKinds> meshes_;

@@ -21,7 +21,6 @@ out vec3 v_normal;
 out vec3 v_local;
 flat out vec3 v_local_normal;
 out vec4 v_color;
-flat out vec4 v_params;
 flat out vec3 v_size;
 flat out float v_variant;
 out vec4 v_light;
@@ -41,7 +40,6 @@ void main() {
     v_local = a_position.xyz;
     v_local_normal = a_normal;
     v_color = i_color;
-    v_params = i_params;
     v_size = i_size;
     v_variant = fract(sin(dot(i_model[3].xz, vec2(12.9898, 78.233))) * 43758.5453);
     v_light = u_light_view_proj * world;
@@ -61,7 +59,6 @@ in vec3 v_normal;
 in vec3 v_local;
 flat in vec3 v_local_normal;
 in vec4 v_color;
-flat in vec4 v_params;
 flat in vec3 v_size;
 flat in float v_variant;
 in vec4 v_light;
@@ -80,9 +77,11 @@ uniform vec3 u_ambient_equator;
 uniform vec3 u_ambient_ground;
 uniform vec3 u_sky_zenith;
 uniform vec3 u_sky_horizon;
-uniform int u_fog;
+uniform int u_fog;  // 0: none, 1: exponential, 2: linear
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
+uniform float u_fog_start;
+uniform float u_fog_end;
 uniform int u_shadows;
 uniform sampler2DShadow u_shadow_map;
 uniform float u_shadow_texel;
@@ -112,6 +111,22 @@ struct Surface {
 };
 
 Surface surface(vec3 albedo) { return Surface(albedo, vec3(0.0, 0.0, 1.0), 1.0, vec3(0.0), 1.0); }
+
+// Where a pattern reads the texture array: one layer at one spot (in tiles), tinted, darkened
+// by `factor`, less open to the sky by `open`, and painted over by `paint` at `paint_amount`.
+// Each pattern picks one, so a pixel reads the array once: a software renderer runs every
+// branch of a shader for every pixel, so a read in each branch would cost them all.
+struct Pick {
+    float layer;
+    vec2 uv;
+    vec3 tint;
+    float factor;
+    float open;
+    vec3 paint;
+    float paint_amount;
+};
+
+Pick pick(float layer, vec2 uv, vec3 tint) { return Pick(layer, uv, tint, 1.0, 1.0, vec3(0.0), 0.0); }
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
@@ -144,11 +159,14 @@ Surface textured(float layer, vec2 uv, vec3 tint) {
 float grime(float layer, vec2 uv) { return 0.5; }
 #endif
 
-Surface shade(Surface s, float factor) {
-    s.albedo *= factor;
+Surface picked(Pick p) {
+    Surface s = textured(p.layer, p.uv, p.tint);
+    s.albedo = mix(s.albedo * p.factor, p.paint, p.paint_amount);
+    s.open *= p.open;
     return s;
 }
 
+#if PATTERN == FACADE
 // The wall of a building by its colour: red ones are brick, pale warm ones rendered, grey and
 // blue-grey ones cast concrete; a few rendered ones show their brick.
 float wall_layer(vec3 tint) {
@@ -159,13 +177,13 @@ float wall_layer(vec3 tint) {
     return CONCRETE;
 }
 
-Surface wall(vec2 at, vec3 tint) {
+Pick wall(vec2 at, vec3 tint) {
     float layer = wall_layer(tint);
 #if DETAIL
     if (layer == BRICK)
-        return textured(BRICK, at / 2.4, mix(vec3(1.0), tint * 1.5, 0.3));
+        return pick(BRICK, at / 2.4, mix(vec3(1.0), tint * 1.5, 0.3));
 #endif
-    return textured(layer, at / (layer == BRICK ? 2.4 : layer == PLASTER ? 4.0 : 3.2), tint * 2.0);
+    return pick(layer, at / (layer == BRICK ? 2.4 : layer == PLASTER ? 4.0 : 3.2), tint * 2.0);
 }
 
 // A window pane: the room behind it and, at glancing views, the sky it reflects. Some rooms
@@ -195,121 +213,150 @@ Surface pane(vec2 cell, float up, float r) {
 }
 
 // A roof: gravel behind the parapet, darker where the parapet shades it, air-conditioning
-// units and round vents.
-Surface roof(vec3 tint) {
+// units and round vents. True when `plain` is the surface, with no texture.
+bool roof(vec3 tint, out Pick p, out Surface plain) {
     vec2 m = v_local.xz * v_size.xz;
     vec2 half_size = v_size.xz * 0.5;
     float edge = min(half_size.x - abs(m.x), half_size.y - abs(m.y));
+    plain = surface(tint * 1.1);
+    p = pick(GRAVEL, m / 2.0, vec3(0.72, 0.7, 0.66));
+    p.open = mix(0.55, 1.0, smoothstep(0.4, 1.6, edge));
     if (edge < 0.45)
-        return surface(tint * 1.1);
-    Surface s = textured(GRAVEL, m / 2.0, vec3(0.72, 0.7, 0.66));
-    s.open *= mix(0.55, 1.0, smoothstep(0.4, 1.6, edge));
+        return true;
     vec2 unit = floor((m + half_size) / 6.0);
     vec2 in_unit = fract((m + half_size) / 6.0) * 6.0 - 3.0;
     if (hash(unit + v_variant) > 0.86 && edge > 2.0 && max(abs(in_unit.x), abs(in_unit.y)) < 1.3) {
         float fan = length(in_unit - vec2(0.4, 0.0));
-        Surface box = textured(CONCRETE, m / 3.2, vec3(1.1, 1.12, 1.16));
+        p = pick(CONCRETE, m / 3.2, vec3(1.1, 1.12, 1.16));
         if (fan < 0.55)
-            return shade(box, fan < 0.12 ? 0.6 : 0.35 + 0.15 * step(0.5, fract(fan * 9.0)));
-        return shade(box, abs(in_unit.x) > 1.15 || abs(in_unit.y) > 1.15 ? 0.8 : 1.0);
+            p.factor = fan < 0.12 ? 0.6 : 0.35 + 0.15 * step(0.5, fract(fan * 9.0));
+        else
+            p.factor = abs(in_unit.x) > 1.15 || abs(in_unit.y) > 1.15 ? 0.8 : 1.0;
+        return false;
     }
     vec2 vent = fract((m + half_size) / 3.0) * 3.0 - 1.5;
     float r = length(vent);
-    if (hash(floor((m + half_size) / 3.0) + v_variant * 3.0) > 0.9 && edge > 1.5 && r < 0.3)
-        return surface(r < 0.2 ? vec3(0.12) : vec3(0.5, 0.5, 0.52));
-    return s;
+    plain = surface(r < 0.2 ? vec3(0.12) : vec3(0.5, 0.5, 0.52));
+    return hash(floor((m + half_size) / 3.0) + v_variant * 3.0) > 0.9 && edge > 1.5 && r < 0.3;
 }
 
-// Building: window grid on the walls, a ground-floor band of shop fronts, a cornice.
-Surface facade(vec3 base) {
+// Building: window grid on the walls, a ground-floor band of shop fronts, a cornice. True when
+// `plain` is the surface (glass, roof edges, vents), with no texture.
+bool pattern(vec3 base, out Pick p, out Surface plain) {
     vec3 tint = base * mix(0.82, 1.12, v_variant);
     if (abs(v_local_normal.y) > 0.5)
-        return roof(tint);
+        return roof(tint, p, plain);
     float u = abs(v_local_normal.x) > 0.5 ? v_local.z * v_size.z : v_local.x * v_size.x;
     float v = (v_local.y + 0.5) * v_size.y;
     float width = abs(v_local_normal.x) > 0.5 ? v_size.z : v_size.x;
-    Surface w = wall(vec2(u, v), tint);
-    if (v > v_size.y - 0.7)
-        return shade(w, 1.15);  // parapet cap
-    if (v > v_size.y - 0.9)
-        return shade(w, 0.7);
+    p = wall(vec2(u, v), tint);
+    plain = surface(tint);
+    if (v > v_size.y - 0.7) {
+        p.factor = 1.15;  // parapet cap
+        return false;
+    }
+    if (v > v_size.y - 0.9) {
+        p.factor = 0.7;
+        return false;
+    }
     // The wall's foot lies in the street's shade.
-    w.open *= mix(0.65, 1.0, smoothstep(0.0, 1.5, v));
+    p.open = mix(0.65, 1.0, smoothstep(0.0, 1.5, v));
     float bay = width / max(1.0, floor(width / 3.0));
     float cu = fract((u + width * 0.5) / bay);
     float cell_u = floor((u + width * 0.5) / bay);
     if (v < 4.0) {
         // ground floor: shop windows and a dark plinth
-        if (v < 0.4)
-            return shade(w, 0.45);
-        if (cu > 0.12 && cu < 0.88 && v > 0.9 && v < 3.3)
-            return pane(vec2(cell_u, 7.0), smoothstep(0.9, 3.3, v),
-                        0.15 + hash(vec2(cell_u, 7.0) + v_variant) * 0.9);
-        return shade(w, 0.78);
+        if (v < 0.4) {
+            p.factor = 0.45;
+            return false;
+        }
+        if (cu > 0.12 && cu < 0.88 && v > 0.9 && v < 3.3) {
+            plain = pane(vec2(cell_u, 7.0), smoothstep(0.9, 3.3, v),
+                         0.15 + hash(vec2(cell_u, 7.0) + v_variant) * 0.9);
+            return true;
+        }
+        p.factor = 0.78;
+        return false;
     }
     float floor_height = 3.2;
     float cv = fract((v - 4.0) / floor_height);
     float cell_v = floor((v - 4.0) / floor_height);
-    if (cv < 0.06)
-        return shade(w, 0.82);  // floor line
+    if (cv < 0.06) {
+        p.factor = 0.82;  // floor line
+        return false;
+    }
     if (cu > 0.22 && cu < 0.78 && cv > 0.3 && cv < 0.85) {
         float frame = step(cu, 0.26) + step(0.74, cu) + step(cv, 0.34) + step(0.81, cv);
-        if (frame > 0.0)
-            return shade(w, 0.6);
-        return pane(vec2(cell_u, cell_v), smoothstep(0.3, 0.85, cv),
-                    hash(vec2(cell_u, cell_v) + v_variant * 17.0));
+        if (frame > 0.0) {
+            p.factor = 0.6;
+            return false;
+        }
+        plain = pane(vec2(cell_u, cell_v), smoothstep(0.3, 0.85, cv),
+                     hash(vec2(cell_u, cell_v) + v_variant * 17.0));
+        return true;
     }
     // The sill's shadow under each window.
     if (cu > 0.2 && cu < 0.8 && cv > 0.25 && cv <= 0.3)
-        return shade(w, 0.75);
-    return w;
+        p.factor = 0.75;
+    return false;
 }
-
+#elif PATTERN == STREET
 // Street grid from world position: asphalt with lane marks and crossings, kerbs, pavements.
-Surface street(vec3 base) {
+bool pattern(vec3 base, out Pick p, out Surface plain) {
     const float block = 40.0;
     const float road = 5.5;
     const float walk = 3.5;
-    vec2 p = v_world.xz;
-    vec2 c = abs(p - block * floor(p / block + 0.5));
+    plain = surface(base);
+    vec2 w = v_world.xz;
+    vec2 c = abs(w - block * floor(w / block + 0.5));
     float d = min(c.x, c.y);
-    if (d < road) {
-        Surface asphalt = textured(ASPHALT, p / 4.0, vec3(0.34, 0.34, 0.36));
-        float stain = grime(ASPHALT, p / 23.0);
-        asphalt.albedo *= 0.8 + 0.4 * stain;
-        if (d > road - 0.35)
-            asphalt.open *= 0.75;  // the gutter along the kerb
-        bool along_z = c.x < road && c.y >= road;
-        bool along_x = c.y < road && c.x >= road;
-        float across = along_z ? c.x : c.y;
-        float along = along_z ? p.y : p.x;
-        // Worn paint: the asphalt's grain shows through where the stains are.
-        float paint = stain > 0.62 ? 0.6 : 1.0;
-        if (along_z || along_x) {
-            float to_crossing = (along_z ? c.y : c.x) - road;
-            if (to_crossing < 3.0 && fract(across / 1.1) < 0.5)
-                return shade(asphalt, mix(1.0, 4.6, paint));  // zebra crossing
-            if (across < 0.1 && fract(along / 6.0) < 0.5)
-                return Surface(mix(asphalt.albedo, vec3(0.85, 0.75, 0.3), paint), asphalt.normal,
-                               1.0, vec3(0.0), 1.0);  // dashed centre line
-            if (across > road - 0.45 && across < road - 0.3)
-                return shade(asphalt, mix(1.0, 4.7, paint));  // edge line
-        }
-        return asphalt;
+    if (d >= road + 0.25) {
+        p = pick(SLABS, w / 3.0, d < road + walk ? vec3(1.04, 1.02, 0.98) : base * 2.0);
+        return false;
     }
-    if (d < road + 0.25)
-        return textured(CONCRETE, p / 3.2, vec3(1.2, 1.2, 1.16));  // kerb
-    return textured(SLABS, p / 3.0, d < road + walk ? vec3(1.04, 1.02, 0.98) : base * 2.0);
+    if (d >= road) {
+        p = pick(CONCRETE, w / 3.2, vec3(1.2, 1.2, 1.16));  // kerb
+        return false;
+    }
+    p = pick(ASPHALT, w / 4.0, vec3(0.34, 0.34, 0.36));
+    float stain = grime(ASPHALT, w / 23.0);
+    p.factor = 0.8 + 0.4 * stain;
+    if (d > road - 0.35)
+        p.open = 0.75;  // the gutter along the kerb
+    bool along_z = c.x < road && c.y >= road;
+    bool along_x = c.y < road && c.x >= road;
+    float across = along_z ? c.x : c.y;
+    float along = along_z ? w.y : w.x;
+    // Worn paint: the asphalt's grain shows through where the stains are.
+    float paint = stain > 0.62 ? 0.6 : 1.0;
+    if (along_z || along_x) {
+        float to_crossing = (along_z ? c.y : c.x) - road;
+        if (to_crossing < 3.0 && fract(across / 1.1) < 0.5)
+            p.factor *= mix(1.0, 4.6, paint);  // zebra crossing
+        else if (across < 0.1 && fract(along / 6.0) < 0.5) {
+            p.paint = vec3(0.85, 0.75, 0.3);  // dashed centre line
+            p.paint_amount = paint;
+        } else if (across > road - 0.45 && across < road - 0.3)
+            p.factor *= mix(1.0, 4.7, paint);  // edge line
+    }
+    return false;
 }
-
-Surface pavement(vec3 base) { return textured(SLABS, v_world.xz / 1.8, base * 2.0); }
-
+#elif PATTERN == PAVEMENT
+bool pattern(vec3 base, out Pick p, out Surface plain) {
+    plain = surface(base);
+    p = pick(SLABS, v_world.xz / 1.8, base * 2.0);
+    return false;
+}
+#elif PATTERN == STONE
 // Cast stone on every face of a box (parapets, huts, walls, planters), in metres of the face.
-Surface stone(vec3 base) {
+bool pattern(vec3 base, out Pick p, out Surface plain) {
+    plain = surface(base);
     vec3 m = v_local * v_size;
     vec2 at = abs(v_local_normal.y) > 0.5 ? m.xz : vec2(abs(v_local_normal.x) > 0.5 ? m.z : m.x, m.y);
-    return textured(CONCRETE, at / 3.2 + v_variant, base * 2.0);
+    p = pick(CONCRETE, at / 3.2 + v_variant, base * 2.0);
+    return false;
 }
+#endif
 
 float sun_visibility() {
     if (u_shadows == 0)
@@ -333,21 +380,20 @@ float sun_visibility() {
 }
 
 void main() {
+#if PATTERN == UNLIT
+    o_color = v_color;
+#else
     vec3 base = v_color.rgb;
-    int pattern = int(v_params.x + 0.5);
-    if (v_params.w > 0.5) {
-        o_color = v_color;
-        return;
-    }
+#if PATTERN == PLAIN
     Surface s = surface(base);
-    if (pattern == 1)
-        s = facade(base);
-    else if (pattern == 2)
-        s = street(base);
-    else if (pattern == 3)
-        s = pavement(base);
-    else if (pattern == 4)
-        s = stone(base);
+#else
+    Pick p;
+    Surface plain;
+    bool is_plain = pattern(base, p, plain);
+    Surface s = picked(p);
+    if (is_plain)
+        s = plain;
+#endif
 
     vec3 n = normalize(v_normal);
 #if DETAIL
@@ -365,10 +411,13 @@ void main() {
     }
     vec3 color = s.albedo * (ambient * s.open + u_sun_color * sun + point) + s.emit;
     if (u_fog != 0) {
-        float f = 1.0 - exp(-u_fog_density * length(v_world - u_camera));
+        float d = length(v_world - u_camera);
+        float f = u_fog == 1 ? 1.0 - exp(-u_fog_density * d)
+                             : (d - u_fog_start) / (u_fog_end - u_fog_start);
         color = mix(color, u_fog_color, clamp(f, 0.0, 1.0));
     }
     o_color = vec4(color, v_color.a);
+#endif
 }
 )";
 

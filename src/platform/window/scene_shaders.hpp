@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstddef>
+
 namespace kw::window {
 
 // GLSL 3.30 sources of the scene renderer.
 
 // Instanced shapes: vertex stage shared by the lit and the shadow programs.
 extern const char* const kShapeVertexShader;
-// Hemisphere ambient, one sun with its shadow map, one point light, fog, and the procedural
-// patterns.
+// Hemisphere ambient, one sun with its shadow map, one point light, fog, and one procedural
+// pattern: PATTERN, one of the names below (PLAIN, FACADE, ...), which the program's header
+// defines with their numbers. One program per pattern, since a software renderer pays for
+// every branch.
 extern const char* const kShapeFragmentShader;
 // Depth only.
 extern const char* const kShadowFragmentShader;
@@ -15,11 +19,12 @@ extern const char* const kShadowFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
 
-// Pattern numbers in ShapeInstance::params.x.
-inline constexpr float kPatternPlain = 0.0f;
-inline constexpr float kPatternFacade = 1.0f;
-inline constexpr float kPatternStreet = 2.0f;
-inline constexpr float kPatternPavement = 3.0f;
-inline constexpr float kPatternStone = 4.0f;
+// The shape programs' patterns; the number is ShapeInstance::params.x, except for Unlit, which
+// params.w marks.
+enum class Pattern { Plain, Facade, Street, Pavement, Stone, Unlit };
+inline constexpr std::size_t kPatterns = 6;
+// The names the shader knows them by, in the enum's order.
+inline constexpr const char* kPatternNames[kPatterns] = {"PLAIN",    "FACADE", "STREET",
+                                                         "PAVEMENT", "STONE",  "UNLIT"};
 
 }  // namespace kw::window

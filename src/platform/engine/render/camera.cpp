@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/reflection.hpp"
+#include "platform/engine/render/render_data.hpp"
 
 namespace kw::engine {
 
@@ -27,7 +28,9 @@ void Camera::register_type(TypeRegistry& types) {
         .field("field_of_view", &Camera::field_of_view)
         .field("near_clip", &Camera::near_clip)
         .field("far_clip", &Camera::far_clip)
-        .field("depth", &Camera::depth);
+        .field("depth", &Camera::depth)
+        .field("clear_flags", &Camera::clear_flags)
+        .field("background_color", &Camera::background_color);
 }
 
 }  // namespace kw::engine

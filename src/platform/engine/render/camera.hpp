@@ -1,10 +1,16 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "platform/engine/core/component.hpp"
 
 namespace kw::engine {
 
 class Engine;
+
+// What a camera's picture starts from: the scene's sky (its sky material, or the ambient sky
+// colour without one), or the camera's own background colour with no sky drawn.
+enum class CameraClear { Skybox, SolidColor };
 
 // A view into the scene from its object, looking along the object's forward axis (scene type
 // "Camera").
@@ -14,6 +20,8 @@ public:
     float near_clip = 0.3f;       // metres
     float far_clip = 1000.0f;     // metres
     float depth = 0.0f;           // cameras with a higher depth draw later, on top
+    CameraClear clear_flags = CameraClear::Skybox;
+    glm::vec4 background_color{0.19f, 0.3f, 0.47f, 1.0f};  // for SolidColor
 
     // Held within 1..179 degrees.
     void set_field_of_view(float degrees);

@@ -21,6 +21,11 @@ constexpr std::pair<LightType, std::string_view> kLightNames[] = {
     {LightType::Spot, "Spot"},
 };
 
+constexpr std::pair<CameraClear, std::string_view> kClearNames[] = {
+    {CameraClear::Skybox, "Skybox"},
+    {CameraClear::SolidColor, "SolidColor"},
+};
+
 template <typename E, std::size_t N>
 E read_name(const nlohmann::json& j, const std::pair<E, std::string_view> (&names)[N],
             const char* expected) {
@@ -72,6 +77,14 @@ void FieldCodec<LightType>::read(const nlohmann::json& j, LightType& v, LoadCont
 
 nlohmann::json FieldCodec<LightType>::write(LightType v, SaveContext&) {
     return write_name(v, kLightNames);
+}
+
+void FieldCodec<CameraClear>::read(const nlohmann::json& j, CameraClear& v, LoadContext&) {
+    v = read_name(j, kClearNames, "Skybox or SolidColor");
+}
+
+nlohmann::json FieldCodec<CameraClear>::write(CameraClear v, SaveContext&) {
+    return write_name(v, kClearNames);
 }
 
 void FieldCodec<MaterialList>::read(const nlohmann::json& j, MaterialList& v, LoadContext& ctx) {

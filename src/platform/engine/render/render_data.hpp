@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/core/field_codec.hpp"
+#include "platform/engine/render/camera.hpp"
 #include "platform/engine/render/light.hpp"
 #include "platform/engine/render/shape_renderer.hpp"
 
@@ -20,6 +21,13 @@ template <>
 struct FieldCodec<LightType> {
     static void read(const nlohmann::json& j, LightType& v, LoadContext& ctx);
     static nlohmann::json write(LightType v, SaveContext& ctx);
+};
+
+// "Skybox" or "SolidColor".
+template <>
+struct FieldCodec<CameraClear> {
+    static void read(const nlohmann::json& j, CameraClear& v, LoadContext& ctx);
+    static nlohmann::json write(CameraClear v, SaveContext& ctx);
 };
 
 // A material name, an array of names, or null. The names are bound when the scene's render

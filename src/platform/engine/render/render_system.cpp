@@ -19,6 +19,11 @@ constexpr std::pair<AmbientMode, std::string_view> kAmbientModes[] = {
     {AmbientMode::Flat, "Flat"},
 };
 
+constexpr std::pair<FogMode, std::string_view> kFogModes[] = {
+    {FogMode::Linear, "Linear"},
+    {FogMode::Exponential, "Exponential"},
+};
+
 [[noreturn]] void bad(const std::string& key, const std::string& message) {
     throw std::invalid_argument(key + ": " + message);
 }
@@ -55,13 +60,16 @@ Material read_material(const std::string& name, const nlohmann::json& j) {
     return m;
 }
 
-AmbientMode read_ambient_mode(const nlohmann::json& j) {
-    const auto name = read_as<std::string>(j, "ambient_mode");
-    for (const auto& [mode, text] : kAmbientModes) {
+// One of `modes` by its name in `j`.
+template <typename Mode, std::size_t N>
+Mode read_mode(const nlohmann::json& j, const std::string& key,
+               const std::pair<Mode, std::string_view> (&modes)[N], const char* expected) {
+    const auto name = read_as<std::string>(j, key);
+    for (const auto& [mode, text] : modes) {
         if (text == name)
             return mode;
     }
-    bad("ambient_mode", "'" + name + "' is not Skybox, Trilight or Flat");
+    bad(key, "'" + name + "' is not " + expected);
 }
 
 }  // namespace
@@ -132,7 +140,7 @@ void RenderSystem::read_settings(const nlohmann::json* settings) {
                 if (!v.is_null())
                     sky = read_as<std::string>(v, key);
             } else if (key == "ambient_mode") {
-                env.ambient_mode = read_ambient_mode(v);
+                env.ambient_mode = read_mode(v, key, kAmbientModes, "Skybox, Trilight or Flat");
             } else if (key == "ambient_sky") {
                 env.ambient_sky = read_as<glm::vec4>(v, key);
             } else if (key == "ambient_equator") {
@@ -143,8 +151,14 @@ void RenderSystem::read_settings(const nlohmann::json* settings) {
                 env.fog = read_as<bool>(v, key);
             } else if (key == "fog_color") {
                 env.fog_color = read_as<glm::vec4>(v, key);
+            } else if (key == "fog_mode") {
+                env.fog_mode = read_mode(v, key, kFogModes, "Linear or Exponential");
             } else if (key == "fog_density") {
                 env.fog_density = std::max(0.0f, read_as<float>(v, key));
+            } else if (key == "fog_start") {
+                env.fog_start = std::max(0.0f, read_as<float>(v, key));
+            } else if (key == "fog_end") {
+                env.fog_end = read_as<float>(v, key);
             } else if (key == "debug_draw") {
                 debug_draw = read_as<bool>(v, key);
             } else {
@@ -152,6 +166,7 @@ void RenderSystem::read_settings(const nlohmann::json* settings) {
             }
         }
     }
+    env.fog_end = std::max(env.fog_end, env.fog_start + 0.01f);
     if (!sky.empty()) {
         env.sky_material = library.find(sky);
         if (env.sky_material == nullptr)

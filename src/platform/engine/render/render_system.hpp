@@ -19,6 +19,9 @@ class Engine;
 class ShapeRenderer;
 
 enum class AmbientMode { Skybox, Trilight, Flat };
+// Linear: none at fog_start metres from the camera, full at fog_end; Exponential: 1 - e^(-d x
+// fog_density).
+enum class FogMode { Linear, Exponential };
 
 // What lights the scene besides its lights.
 struct Environment {
@@ -29,7 +32,10 @@ struct Environment {
     glm::vec4 ambient_ground{0.2f, 0.18f, 0.15f, 1.0f};
     bool fog = false;
     glm::vec4 fog_color{0.5f, 0.5f, 0.5f, 1.0f};
+    FogMode fog_mode = FogMode::Exponential;
     float fog_density = 0.01f;  // exponential fog, per metre
+    float fog_start = 0.0f;     // linear fog, metres
+    float fog_end = 300.0f;
 };
 
 // A screenshot the window writes after drawing the frame: a PNG at `resolution_multiplier`
@@ -48,7 +54,9 @@ struct CaptureRequest {
 //   {"materials": {"Sky": {"color": [r, g, b(, a)], "render_queue": 1000, "shader": "Skybox"}},
 //    "sky_material": "Sky", "ambient_mode": "Skybox" | "Trilight" | "Flat",
 //    "ambient_sky": [r, g, b], "ambient_equator": [...], "ambient_ground": [...],
-//    "fog": false, "fog_color": [...], "fog_density": 0.01, "debug_draw": false}
+//    "fog": false, "fog_color": [...], "fog_mode": "Exponential" | "Linear", "fog_density": 0.01,
+//    "fog_start": 0, "fog_end": 300, "debug_draw": false}
+// (a linear fog's end is held beyond its start)
 // The materials renderers name in the scene must be among these, else the load fails.
 class RenderSystem : public System {
 public:

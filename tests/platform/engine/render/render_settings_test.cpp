@@ -39,6 +39,20 @@ TEST_F(RenderScene, SceneSettingsGiveTheSkyTheAmbientColoursAndTheComponents) {
     EXPECT_THAT(log.lines(), ElementsAre("RenderSystem: no material 'Nope' for the sky"));
 }
 
+TEST_F(RenderScene, LinearFogAndACameraOfItsOwnBackgroundComeFromTheScene) {
+    EXPECT_EQ(render.environment().fog_mode, FogMode::Exponential) << "the default";
+    engine.load_scene_now(render_fixture("render_fog.json"));
+    const Environment& env = render.environment();
+    EXPECT_TRUE(env.fog);
+    EXPECT_EQ(env.fog_mode, FogMode::Linear);
+    EXPECT_FLOAT_EQ(env.fog_start, 20.0f);
+    EXPECT_FLOAT_EQ(env.fog_end, 200.0f);
+    const auto* camera = engine.find("Main Camera")->get_component<Camera>();
+    EXPECT_EQ(camera->clear_flags, CameraClear::SolidColor);
+    EXPECT_EQ(camera->background_color, glm::vec4(0.62f, 0.74f, 0.86f, 1.0f));
+    EXPECT_EQ(engine.find("Backwards")->get_component<Camera>()->clear_flags, CameraClear::Skybox);
+}
+
 TEST_F(RenderScene, BadRenderDataFailsTheLoadAndKeepsTheRunningScene) {
     struct Case {
         const char* file;
@@ -51,6 +65,7 @@ TEST_F(RenderScene, BadRenderDataFailsTheLoadAndKeepsTheRunningScene) {
         {"bad_ambient.json", "settings.render", "ambient_sky: expected [r, g, b]"},
         {"bad_material_key.json", "settings.render", "materials.Crate.queue: unknown key"},
         {"bad_shape.json", "Box: MeshRenderer.shape", "'Cone' is not one of Box"},
+        {"bad_fog_mode.json", "settings.render", "fog_mode: 'Cubic' is not Linear or Exponential"},
     };
     MaterialRef crate = render.materials().find("Crate");
     for (const Case& c : cases) {
