@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Renders the README's screenshots into docs/ from scripted window runs under a virtual display
-# (Xvfb with Mesa's software OpenGL): the menu (when the build has one), a mission after its
-# briefing, each city, the wave arena, a head shot, the player hurt, a mission's completion and
-# failure panels, the sniper scope and the options. Builds first; the runs use a throw-away save
-# and settings.
+# (Xvfb with Mesa's software OpenGL): the menu (when the build has one), also with the keyboard's
+# focus ring, a mission after its briefing, each city, the wave arena, a head shot, the player
+# hurt, a mission's completion and failure panels, the sniper scope and the options. Builds
+# first; the runs use a throw-away save and settings.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KESTREL_BUILD_DIR:-$root/build}"
@@ -21,6 +21,9 @@ if [ -f "$root/assets/scenes/UIScene.json" ]; then
   # The menu's Options button is 118 reference pixels below the centre: (640, 478) at 720p.
   shoot --scene UIScene --frames 40 --size 1280x720 --click 640,478@0.2 \
     --screenshot "$root/docs/screenshot-options.png"
+  # The keyboard's focus ring: the first arrow shows it on Play, the second moves it down.
+  shoot --scene UIScene --frames 40 --size 1280x720 --hold Down@0.2 --hold Down@0.4 \
+    --screenshot "$root/docs/screenshot-menu-focus.png"
 fi
 shoot --level 1 --frames 150 --size 1280x720 --click 640,410@0.3 \
   --screenshot "$root/docs/screenshot-mission.png"

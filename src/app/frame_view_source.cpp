@@ -91,6 +91,9 @@ window::FrameView frame_view_of(const engine::Engine& engine) {
         view.scope = player->zoomed && view.weapon.look == window::WeaponLook::Sniper;
         const engine::GameObject* flash = gun->muzzle_flash.get();
         view.muzzle_flash = flash != nullptr && flash->active_in_hierarchy();
+        // A shot stamps the game time of its frame; paused time fires nothing.
+        view.shot = engine.time().delta_time > 0.0f &&
+                    gun->shoot_start_time == static_cast<float>(engine.time().time);
     }
     if (const auto* registry = framework::SoldierRegistry::find(engine)) {
         for (const auto& soldier : registry->soldiers)

@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "app/ad_overlay.hpp"
+#include "app/control_hints.hpp"
 #include "app/field_of_view.hpp"
 #include "app/frame_view_source.hpp"
 #include "app/game_setup.hpp"
 #include "app/log_to.hpp"
+#include "app/menu_keys.hpp"
 #include "app/run_report.hpp"
 #include "app/run_start.hpp"
 #include "autopilot/autopilot.hpp"
@@ -28,31 +30,6 @@ namespace kw::app {
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
-
-// The mission's pause panel: the game manager's second panel.
-bool pause_panel_shown(const mission::GameManager& manager) {
-    return manager.panels.size() > 1 && manager.panels[1].get() != nullptr &&
-           manager.panels[1]->active_self();
-}
-
-// Escape: pauses a mission in play, resumes it from its pause panel; elsewhere (the menu) it
-// presses the topmost "Back" button on screen.
-void on_escape(engine::Engine& engine, const window::FrameView& view, glm::vec2 size) {
-    if (auto* manager = engine.find_object_of_type<mission::GameManager>()) {
-        if (view.playing)
-            manager->Pause();
-        else if (pause_panel_shown(*manager))
-            manager->Resume();
-        return;
-    }
-    const auto elements = engine::ui_elements(engine, size);
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (it->button != nullptr && it->button->selectable() && it->object->name() == "Back") {
-            engine.input().click_ui(it->object->path());
-            return;
-        }
-    }
-}
 
 // The menu, the first scene of the build list, unless the command line names a scene or a
 // level. A build without the menu's file starts the first mission and says so.
@@ -82,6 +59,7 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
             config.icon = asset_dir() / "icons" / "kestrelwatch.png";
             // Scripted runs step 1/60 s a frame whatever the clock says: they run uncapped.
             config.paced = !options.frames && !options.seconds;
+            config.player_bindings = !options.autoplay;
             window::FrontEnd front(config);
             // Opened once the log goes to `err`: a machine with no sound device is told there.
             window::AudioOutput audio;
@@ -138,13 +116,14 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
                 const window::WindowEvents events = front.poll(*engine, view);
                 if (events.quit)
                     break;
+                show_control_hints(*engine, engine->input().bindings(),
+                                   engine->input().device() == engine::InputDevice::Pad);
                 // Scripted runs are the same whatever the desktop does with the focus.
                 if (events.focus_lost && view.playing && !timed) {
                     if (auto* manager = engine->find_object_of_type<mission::GameManager>())
                         manager->Pause();
                 }
-                if (events.escape)
-                    on_escape(*engine, view, glm::vec2(front.window().size()));
+                answer_menu_keys(*engine, front, events, view);
 
                 const auto now = std::chrono::steady_clock::now();
                 const float real_dt = std::chrono::duration<float>(now - last).count();

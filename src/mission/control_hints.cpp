@@ -36,8 +36,9 @@ std::vector<ControlHint*> ControlHints::lines() const {
 
 void ControlHints::start() {
     for (ControlHint* line : lines()) {
-        if (const auto* text = line->game_object().get_component<engine::Text>())
-            line->keys_text_ = text->text;
+        const auto* text = line->game_object().get_component<engine::Text>();
+        if (text != nullptr && line->text_.empty())
+            line->text_ = text->text;
         if (learned(*line)) {
             line->opacity_ = 0.0f;
             line->game_object().set_active(false);
@@ -78,7 +79,7 @@ void ControlHints::update() {
             line->opacity_ = std::max(0.0f, line->opacity_ - step);
         if (auto* text = line->game_object().get_component<engine::Text>()) {
             text->color.a = line->opacity_;
-            text->text = touch && !line->touch_text.empty() ? line->touch_text : line->keys_text_;
+            text->text = touch && !line->touch_text.empty() ? line->touch_text : line->text_;
         }
         const bool shown = line->opacity_ > 0.0f && !zoomed;
         if (line->game_object().active_self() != shown)

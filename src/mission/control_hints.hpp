@@ -15,13 +15,18 @@ public:
     std::vector<std::string> controls;  // "move", "aim", "fire", "switch"
     std::string touch_text;             // said instead of the Text's own while touch is used
 
+    // The words for the keyboard and mouse or a pad (the program writes them from the bindings
+    // and the device in hand); the Text's own until then.
+    void set_text(std::string text) { text_ = std::move(text); }
+    const std::string& text() const { return text_; }
+
     // Registers the scene type "ControlHint": its fields by their scene names.
     static void register_type(engine::TypeRegistry& types);
 
 private:
     friend class ControlHints;
-    std::string keys_text_;  // the Text's own words, for mouse and keyboard
-    float opacity_ = 1.0f;   // 1 shown .. 0 faded out
+    std::string text_;      // for the keyboard and mouse or a pad
+    float opacity_ = 1.0f;  // 1 shown .. 0 faded out
 };
 
 // The heads-up control hints (scene type "ControlHints"), on the object above the hint lines.

@@ -16,7 +16,7 @@ void CaptureScreenshot::start() {
 }
 
 void CaptureScreenshot::update() {
-    if (!engine().input().key_down(engine::Key::K))
+    if (!engine().input().action_down(engine::Action::Screenshot))
         return;
     for (;;) {
         const std::string name = file_for(fileNo);

@@ -9,9 +9,9 @@ namespace kw::player {
 // Resolution multiplier of a capture.
 enum class SCQuality { LOW = 1, MEDIUM = 2, GOOD = 3, HIGH = 4, FANTASTIC = 5 };
 
-// Writes numbered screenshots "<path>/<fileName>-<n>.png" when K goes down (scene type
-// "CaptureScreenshot"). A relative path lands in the engine's data folder. Numbers whose file
-// already exists are skipped; nothing is remembered between runs.
+// Writes numbered screenshots "<path>/<fileName>-<n>.png" when the Screenshot action (K) goes down
+// (scene type "CaptureScreenshot"). A relative path lands in the engine's data folder. Numbers
+// whose file already exists are skipped; nothing is remembered between runs.
 class CaptureScreenshot : public engine::Component {
 public:
     SCQuality quality = SCQuality::LOW;

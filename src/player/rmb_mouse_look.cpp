@@ -17,7 +17,7 @@ void RMBMouseLook::start() {
 
 void RMBMouseLook::update() {
     engine::Input& input = engine().input();
-    if (!input.mouse_button(engine::MouseButton::Right))
+    if (!input.action(engine::Action::LookAround))
         return;
     const float mx = input.axis("Mouse X");
     const float my = input.axis("Mouse Y");

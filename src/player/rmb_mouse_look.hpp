@@ -7,8 +7,9 @@ namespace kw::player {
 // Which mouse axes turn the object.
 enum class RotationAxes { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
 
-// Look-around while the right mouse button is held (scene type "RMBMouseLook"). Angles are
-// degrees; the vertical angle is kept within minimumY..maximumY and applied inverted as pitch.
+// Look-around while the LookAround action (the right mouse button) is held (scene type
+// "RMBMouseLook"). Angles are degrees; the vertical angle is kept within minimumY..maximumY and
+// applied inverted as pitch.
 class RMBMouseLook : public engine::Component {
 public:
     RotationAxes axes = RotationAxes::MouseXAndY;

@@ -416,7 +416,7 @@ TEST_F(Mission1Scene, ControlHintsHideInTheScopeAndFadeOnceTheirControlsAreUsed)
     EXPECT_TRUE(shown("Aim")) << "aimed but never fired";
     EXPECT_FALSE(shown("Switch"));
 
-    game->input().set_touch_used(true);
+    game->input().set_device(engine::InputDevice::Touch);
     run(0.1);
     EXPECT_EQ(text("Move")->text, "Move with W A S D or the joystick");
 

@@ -261,8 +261,8 @@ TEST_F(Window, TheOptionsKeepTheWindowsRealSizeAndF11TogglesTheSavedFullscreen) 
         step();
     EXPECT_TRUE(front->settings().fullscreen);
     EXPECT_TRUE(front->window().fullscreen());
-    std::string note;
-    EXPECT_TRUE(window::load_settings(dir / "settings.json", note).fullscreen);
+    std::vector<std::string> notes;
+    EXPECT_TRUE(window::load_settings(dir / "settings.json", notes).fullscreen);
 
     SDL_PushEvent(&f11);
     for (int i = 0; i < 3; ++i)

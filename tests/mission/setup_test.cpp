@@ -100,12 +100,12 @@ TEST_P(MissionSetup, PreparesTheSceneForTheLevel) {
     // The look waits for the camera to be turned, then follows the player.
     auto* look = object("Main Camera").get_component<framework::MouseLook>();
     EXPECT_FALSE(look->enabled()) << at;
-    game->input().set_touch_used(true);
+    game->input().set_device(engine::InputDevice::Touch);
     run(0.1);
     EXPECT_TRUE(look->enabled()) << at;
     EXPECT_EQ(shown("Canvas/JoyStick"), c.joystick)
         << at << ": the level's choice on a touch screen";
-    game->input().set_touch_used(false);
+    game->input().set_device(engine::InputDevice::KeysAndMouse);
     run(0.1);
     EXPECT_FALSE(shown("Canvas/JoyStick")) << at << ": gone again once the keys are used";
 }

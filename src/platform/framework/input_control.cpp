@@ -7,8 +7,8 @@
 
 namespace kw::framework {
 
+using engine::Action;
 using engine::Key;
-using engine::MouseButton;
 
 void InputControl::read_input() {
     engine::Engine& e = engine();
@@ -19,34 +19,35 @@ void InputControl::read_input() {
     read_frame_ = frame;
 
     const engine::Input& in = e.input();
-    auto down = [&in](auto... keys) { return (in.key_down(keys) || ...); };
-    auto held = [&in](auto... keys) { return (in.key(keys) || ...); };
+    auto down = [&in](Action a) { return in.action_down(a); };
+    auto held = [&in](Action a) { return in.action(a); };
 
-    fire_press = fire_press || in.mouse_button_down(MouseButton::Left) || touched(kFire);
-    reload_press = reload_press || down(Key::R) || touched(kReload);
-    select_next_press = select_next_press || down(Key::Tab, Key::RightBracket) || touched(kNext);
-    select_prev_press = select_prev_press || down(Key::LeftBracket);
+    fire_press = fire_press || down(Action::Fire) || touched(kFire);
+    reload_press = reload_press || down(Action::Reload) || touched(kReload);
+    select_next_press = select_next_press || down(Action::NextWeapon) || touched(kNext);
+    select_prev_press = select_prev_press || down(Action::PreviousWeapon);
+    // The number keys pick slots directly; they are not bindings.
     static constexpr Key kSlots[10] = {Key::Num0, Key::Num1, Key::Num2, Key::Num3, Key::Num4,
                                        Key::Num5, Key::Num6, Key::Num7, Key::Num8, Key::Num9};
     for (std::size_t n = 0; n < select_slot_press.size(); ++n)
-        select_slot_press[n] = select_slot_press[n] || down(kSlots[n]);
-    holster_press = holster_press || down(Key::Num0);
-    drop_press = drop_press || down(Key::G) || touched(kDrop);
-    dpad_up_press = dpad_up_press || down(Key::Keypad8);
-    dpad_down_press = dpad_down_press || down(Key::Keypad2);
-    dpad_left_press = dpad_left_press || down(Key::Keypad4);
-    dpad_right_press = dpad_right_press || down(Key::Keypad6);
-    jump_press = jump_press || down(Key::Space) || touched(kJump);
-    crouch_press = crouch_press || down(Key::C) || touched(kCrouch);
-    prone_press = prone_press || down(Key::Z);
-    medic_press = medic_press || down(Key::H);
+        select_slot_press[n] = select_slot_press[n] || in.key_down(kSlots[n]);
+    holster_press = holster_press || down(Action::Holster);
+    drop_press = drop_press || down(Action::Drop) || touched(kDrop);
+    dpad_up_press = dpad_up_press || down(Action::DpadUp);
+    dpad_down_press = dpad_down_press || down(Action::DpadDown);
+    dpad_left_press = dpad_left_press || down(Action::DpadLeft);
+    dpad_right_press = dpad_right_press || down(Action::DpadRight);
+    jump_press = jump_press || down(Action::Jump) || touched(kJump);
+    crouch_press = crouch_press || down(Action::Crouch) || touched(kCrouch);
+    prone_press = prone_press || down(Action::Prone);
+    medic_press = medic_press || in.key_down(Key::H);
 
-    fire_hold = in.mouse_button(MouseButton::Left) || touched(kFire);
-    zoom_hold = in.mouse_button(MouseButton::Right) || zoom_toggled_;
+    fire_hold = held(Action::Fire) || touched(kFire);
+    zoom_hold = held(Action::Aim) || zoom_toggled_;
     touched_ = 0;
-    sprint_hold = held(Key::LeftShift);
-    lean_left_hold = held(Key::Q);
-    lean_right_hold = held(Key::E);
+    sprint_hold = held(Action::Sprint);
+    lean_left_hold = held(Action::LeanLeft);
+    lean_right_hold = held(Action::LeanRight);
 
     mouse_wheel = in.mouse_wheel();
     forward_input = std::clamp(in.axis("Vertical"), -1.0f, 1.0f);

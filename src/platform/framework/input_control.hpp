@@ -10,18 +10,18 @@ namespace kw::framework {
 // The player's input (scene type "InputControl"), on the player's body. Turns the engine's
 // input snapshot into the actions the rest of the rig reads.
 //
-// Default key map:
-//   move            W/A/S/D or the arrow keys (the "Vertical" and "Horizontal" axes)
-//   look            mouse motion ("Mouse X", "Mouse Y")
-//   fire            left mouse button (fire_press on the press, fire_hold while held)
-//   zoom            right mouse button (held)
-//   reload          R          medic kit    H
+// Its actions are the engine input's bindings (engine::Action), by default:
+//   move            W/A/S/D or the arrow keys, or the pad's left stick ("Vertical", "Horizontal")
+//   look            mouse motion or the pad's right stick ("Mouse X", "Mouse Y")
+//   fire            left mouse button, RT (fire_press on the press, fire_hold while held)
+//   zoom            right mouse button, LT (held)
+//   reload          R, X          medic kit    H (not rebindable)
 //   lean left/right Q / E (held)
-//   jump            Space      crouch       C        prone        Z
-//   sprint          LeftShift (held)
-//   next weapon     Tab or ]   previous     [        (and the mouse wheel in mouse_wheel)
-//   slots           1..9 and 0 (select_slot_press[n] for key n)
-//   holster         0          drop         G     (slot 0 is the empty hands)
+//   jump            Space, A      crouch       C, B        prone        Z
+//   sprint          LeftShift, L3 (held)
+//   next weapon     Tab or ], RB  previous     [, LB       (and the mouse wheel in mouse_wheel)
+//   slots           1..9 and 0 (select_slot_press[n] for key n; not rebindable)
+//   holster         0             drop         G, d-pad down (slot 0 is the empty hands)
 //   d-pad           keypad 8 / 2 / 4 / 6 (up / down / left / right)
 //
 // Presses hold for one frame. read_input() takes this frame's snapshot once: holds and axes

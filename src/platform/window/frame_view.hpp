@@ -23,6 +23,7 @@ struct FrameView {
     bool cutaway = false;
     float fade = 0.0f;  // 0 clear .. 1 black
     bool muzzle_flash = false;
+    bool shot = false;  // the player's gun fired this frame (a pad in hand rumbles)
     ViewWeapon weapon;
     int soldiers = 0;  // for the developer overlay
 };

@@ -1,6 +1,7 @@
 #include "platform/window/front_end.hpp"
 
 #include <imgui.h>
+#include <utility>
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
@@ -17,6 +18,9 @@ namespace {
 
 // Look axis units per pixel of mouse motion at sensitivity 1.
 constexpr float kLookUnitsPerPixel = 0.1f;
+// Look axis units per second with a pad's right stick pushed all the way at sensitivity 1
+// (about 120 degrees a second with the look component's 2 degrees per unit).
+constexpr float kPadLookUnitsPerSecond = 60.0f;
 
 WindowConfig window_config(const FrontEndConfig& config, const Settings& settings) {
     WindowConfig w;
@@ -37,13 +41,14 @@ float slider_value_at(const engine::Slider& slider, const engine::ScreenRect& re
 }  // namespace
 
 FrontEnd::FrontEnd(FrontEndConfig config) : config_(std::move(config)) {
-    std::string note;
-    settings_ = load_settings(config_.settings_file, note);
-    if (!note.empty())
+    std::vector<std::string> notes;
+    settings_ = load_settings(config_.settings_file, notes);
+    for (const std::string& note : notes)
         engine::log(note);
     window_ = std::make_unique<GameWindow>(window_config(config_, settings_));
     scene_ = std::make_unique<SceneRenderer>(settings_.quality);
     applied_ = settings_;
+    apply_look();
 }
 
 FrontEnd::~FrontEnd() {
@@ -55,11 +60,17 @@ void FrontEnd::remember_learned_controls(const std::vector<std::string>& control
     if (controls == settings_.learned_controls)
         return;
     settings_.learned_controls = controls;
-    if (const std::string error = save_settings(config_.settings_file, settings_); !error.empty())
-        engine::log("Settings: " + error);
+    save();
+}
+
+void FrontEnd::apply_look() {
+    window_->pads().set_look(settings_.pad_dead_zone,
+                             kPadLookUnitsPerSecond * settings_.pad_look_sensitivity,
+                             settings_.invert_y);
 }
 
 void FrontEnd::apply_settings() {
+    apply_look();
     if (config_.paced)
         window_->set_vsync(settings_.vsync);
     if (scene_->quality() != settings_.quality)
@@ -93,7 +104,10 @@ WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
     const float sensitivity =
         view.zoomed ? settings_.zoomed_sensitivity : settings_.mouse_sensitivity;
     window_->set_mouse_look(kLookUnitsPerPixel * sensitivity, settings_.invert_y);
+    if (config_.player_bindings && engine.input().bindings() != settings_.bindings)
+        engine.input().set_bindings(settings_.bindings);
     WindowEvents events = window_->poll(engine.input(), !modal);
+    pressed_ = events.pressed;
     if (events.toggle_fullscreen && !config_.size) {
         settings_.fullscreen = !settings_.fullscreen;
         apply_settings();
@@ -115,6 +129,10 @@ WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
         if (auto* render = engine.system<engine::RenderSystem>(); render != nullptr)
             render->set_debug_draw(debug_drawing_);
     }
+    if (events.escape && options_.waiting_for_control()) {
+        options_.cancel_waiting();
+        events.escape = false;
+    }
     if (events.escape && options_.is_open()) {
         options_.close();
         events.escape = false;  // Escape closes the options first
@@ -122,6 +140,7 @@ WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
     }
     if (modal)
         events.escape = false;
+    navigate(engine, view, events);
 
     const glm::vec2 size(window_->size());
     const bool free_pointer = !window_->mouse_captured() && !options_.is_open();
@@ -179,6 +198,33 @@ WindowEvents FrontEnd::poll(engine::Engine& engine, const FrameView& view) {
             dragging_.clear();
     }
     return events;
+}
+
+void FrontEnd::navigate(engine::Engine& engine, const FrameView& view, WindowEvents& events) {
+    if (!events.presses.empty())
+        focus_shown_ = false;
+    const bool navigable = !view.playing && !options_.is_open() && !overlay_modal_;
+    const glm::vec2 size(window_->size());
+    if (engine.input().device() == engine::InputDevice::Pad && navigable)
+        focus_shown_ = true;
+    // Followed only while it matters: a mouse player's menu frames cost nothing more.
+    if (navigable && (focus_shown_ || !events.moves.empty()))
+        focus_.follow(engine, size);
+    for (const MenuMove m : events.moves) {
+        if (!navigable)
+            break;
+        if (m == MenuMove::Back) {
+            events.escape = true;
+        } else if (m == MenuMove::Activate) {
+            if (!focus_.focused().empty())
+                engine.input().click_ui(focus_.focused());
+        } else if (focus_shown_) {
+            focus_.move(engine, size, m);
+        }
+        // The first move shows where the focus is; it moves from there on.
+        focus_shown_ = true;
+    }
+    pointer_.focused = navigable && focus_shown_ ? focus_.focused() : std::string();
 }
 
 void FrontEnd::draw_ui_layers(engine::Engine& engine, const FrameView& view, glm::vec2 size) {
@@ -242,7 +288,7 @@ std::string FrontEnd::present_frame(engine::Engine& engine, const FrameView& vie
     window_->begin_ui();
     draw_ui_layers(engine, view, glm::vec2(size));
     const float ui_scale = std::max(1.0f, engine::canvas_scale(glm::vec2(size)));
-    if (options_.draw(settings_, ui_scale, window_->fonts()))
+    if (options_.draw(settings_, ui_scale, window_->fonts(), std::exchange(pressed_, std::nullopt)))
         save();
     if (options_.is_open())
         apply_settings();
@@ -267,6 +313,8 @@ std::string FrontEnd::present_frame(engine::Engine& engine, const FrameView& vie
     std::string error;
     if (screenshot != nullptr)
         error = capture(engine, view, *screenshot, size);
+    if (view.shot && engine.input().device() == engine::InputDevice::Pad)
+        window_->pads().rumble();
     window_->swap();
     if (config_.paced) {
         pacer_.set_rate(settings_.frame_cap);

@@ -12,6 +12,7 @@
 #include "platform/window/frame_pacer.hpp"
 #include "platform/window/frame_view.hpp"
 #include "platform/window/game_window.hpp"
+#include "platform/window/menu_focus.hpp"
 #include "platform/window/options_overlay.hpp"
 #include "platform/window/overlay.hpp"
 #include "platform/window/scene_renderer.hpp"
@@ -33,6 +34,9 @@ struct FrontEndConfig {
     bool paced = true;
     // The window's icon (a PNG); none when empty.
     std::filesystem::path icon;
+    // The player's key bindings go into the engine's input; off, the engine keeps its defaults
+    // (the autopilot plays on those).
+    bool player_bindings = true;
 };
 
 // The windowed front end of one engine: the window, its input, the renderer, the on-screen UI,
@@ -48,7 +52,10 @@ public:
     FrontEnd& operator=(const FrontEnd&) = delete;
 
     GameWindow& window() { return *window_; }
+    glm::ivec2 window_size() const { return window_->size(); }
     const Settings& settings() const { return settings_; }
+    // The scene path of the button with the keyboard and pad focus, while its ring shows.
+    const std::string& focused_button() const { return pointer_.focused; }
     // The settings' volumes, for the audio output.
     MixVolumes volumes() const {
         return {settings_.master_volume, settings_.effects_volume, settings_.interface_volume};
@@ -73,6 +80,7 @@ public:
                                                       const std::filesystem::path& file);
 
     void open_options() { options_.open(); }
+    OptionsOverlay& options() { return options_; }
     bool options_open() const { return options_.is_open(); }
     void toggle_developer_overlay() { developer_.toggle(); }
     void toggle_debug_drawing() { debug_drawing_ = !debug_drawing_; }
@@ -87,6 +95,9 @@ private:
     // every frame would undo what the player did to the window meanwhile.
     void apply_settings();
     void save();
+    void apply_look();
+    // Arrows, Enter and the pads' d-pad and A move the focus and press; B is Escape.
+    void navigate(engine::Engine& engine, const FrameView& view, WindowEvents& events);
     void draw_ui_layers(engine::Engine& engine, const FrameView& view, glm::vec2 size);
     std::string present_frame(engine::Engine& engine, const FrameView& view, float real_dt,
                               const engine::CaptureRequest* screenshot);
@@ -107,8 +118,12 @@ private:
     // Where a press on the overlay went down, until its release.
     std::optional<glm::vec2> overlay_press_;
     UiPointer pointer_;
+    MenuFocus focus_;
+    // The focus ring shows from a menu move until the mouse is used again.
+    bool focus_shown_ = false;
     std::string dragging_;  // the slider held down
     bool mouse_held_ = false;
+    std::optional<engine::Control> pressed_;  // for the options' binding cells
     bool debug_drawing_ = false;
     SceneStats stats_;
     int ui_draw_calls_ = 0;

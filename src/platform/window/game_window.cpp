@@ -110,6 +110,8 @@ GameWindow::GameWindow(const WindowConfig& config) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // The options window answers the arrows, Space and Enter too.
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     ImGui::StyleColorsDark();
     try {
         fonts_ = std::make_unique<UiFonts>(UiFonts::default_folder());
@@ -122,9 +124,11 @@ GameWindow::GameWindow(const WindowConfig& config) {
     }
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    pads_ = std::make_unique<Pads>();
 }
 
 GameWindow::~GameWindow() {
+    pads_.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -197,7 +201,24 @@ void GameWindow::set_mouse_look(float units_per_pixel, bool invert_y) {
 void GameWindow::handle_key(const SDL_Event& event, engine::Input* input, WindowEvents& out) {
     const SDL_Scancode code = event.key.keysym.scancode;
     const bool down = event.type == SDL_KEYDOWN;
+    if (down) {
+        // Held arrows repeat through a menu, as in any list.
+        const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (code == SDL_SCANCODE_UP)
+            out.moves.push_back(MenuMove::Up);
+        else if (code == SDL_SCANCODE_DOWN)
+            out.moves.push_back(MenuMove::Down);
+        else if (code == SDL_SCANCODE_LEFT)
+            out.moves.push_back(MenuMove::Left);
+        else if (code == SDL_SCANCODE_RIGHT)
+            out.moves.push_back(MenuMove::Right);
+        else if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && !alt &&
+                 event.key.repeat == 0)
+            out.moves.push_back(MenuMove::Activate);
+    }
     if (down && event.key.repeat == 0) {
+        if (const auto key = key_of(code); key && !out.pressed)
+            out.pressed = engine::Control::of(*key);
         const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         if (code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN)) {
             out.toggle_fullscreen = true;
@@ -227,6 +248,16 @@ WindowEvents GameWindow::poll(engine::Input& input, bool to_game) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         ImGui_ImplSDL2_ProcessEvent(&event);
+        if (const Pads::Result pad = pads_->handle(event, to_game ? &input : nullptr);
+            pad.handled) {
+            if (pad.used)
+                input.set_device(engine::InputDevice::Pad);
+            if (pad.pressed && !out.pressed)
+                out.pressed = pad.pressed;
+            if (pad.move)
+                out.moves.push_back(*pad.move);
+            continue;
+        }
         const bool ui_mouse = ImGui::GetIO().WantCaptureMouse && !captured_;
         switch (event.type) {
             case SDL_QUIT:
@@ -241,18 +272,20 @@ WindowEvents GameWindow::poll(engine::Input& input, bool to_game) {
                     out.resized = true;
                 break;
             case SDL_FINGERDOWN:
-                input.set_touch_used(true);
+                input.set_device(engine::InputDevice::Touch);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (event.type == SDL_KEYDOWN)
-                    input.set_touch_used(false);
+                    input.set_device(engine::InputDevice::KeysAndMouse);
                 handle_key(event, to_game ? &input : nullptr, out);
                 break;
             case SDL_MOUSEMOTION:
-                // SDL also moves the mouse for a finger; only a real mouse ends touch use.
-                if (event.motion.which != SDL_TOUCH_MOUSEID)
-                    input.set_touch_used(false);
+                // SDL also moves the mouse for a finger, and a nudge of a few pixels (a window
+                // warping the pointer) is no change of hands.
+                if (event.motion.which != SDL_TOUCH_MOUSEID &&
+                    std::abs(event.motion.xrel) + std::abs(event.motion.yrel) > 4)
+                    input.set_device(engine::InputDevice::KeysAndMouse);
                 input.set_pointer(
                     {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
                 if (captured_ && to_game) {
@@ -264,8 +297,11 @@ WindowEvents GameWindow::poll(engine::Input& input, bool to_game) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                const auto b = mouse_button_of(event.button.button);
                 if (down && event.button.which != SDL_TOUCH_MOUSEID)
-                    input.set_touch_used(false);
+                    input.set_device(engine::InputDevice::KeysAndMouse);
+                if (down && b && !out.pressed)
+                    out.pressed = engine::Control::of(*b);
                 const glm::vec2 at{static_cast<float>(event.button.x),
                                    static_cast<float>(event.button.y)};
                 if (!captured_) {
@@ -276,17 +312,12 @@ WindowEvents GameWindow::poll(engine::Input& input, bool to_game) {
                 }
                 if (!to_game)
                     break;
-                engine::MouseButton b = engine::MouseButton::Left;
-                if (event.button.button == SDL_BUTTON_RIGHT)
-                    b = engine::MouseButton::Right;
-                else if (event.button.button == SDL_BUTTON_MIDDLE)
-                    b = engine::MouseButton::Middle;
-                else if (event.button.button != SDL_BUTTON_LEFT)
+                if (!b)
                     break;
                 if (down)
-                    input.press_mouse(b);
+                    input.press_mouse(*b);
                 else
-                    input.release_mouse(b);
+                    input.release_mouse(*b);
                 break;
             }
             case SDL_MOUSEWHEEL:

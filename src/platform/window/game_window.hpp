@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/controls.hpp"
+#include "platform/window/pads.hpp"
 #include "platform/window/ui_fonts.hpp"
 
 struct SDL_Window;
@@ -43,6 +46,12 @@ struct WindowEvents {
     bool debug_drawing = false;      // F4
     bool toggle_fullscreen = false;  // F11 or Alt+Enter: the owner flips its saved setting
     bool resized = false;            // the window's size changed (the player dragged it)
+    // The first key, mouse button or pad button that went down, wherever it went (a binding
+    // being chosen in the options takes it).
+    std::optional<engine::Control> pressed;
+    // Menu moves in the order asked: arrows, Enter, and the pads' d-pad, A and B (Escape is
+    // `escape`).
+    std::vector<MenuMove> moves;
     // Left-button presses and releases at window pixels while the pointer is free.
     std::vector<glm::vec2> presses;
     std::vector<glm::vec2> releases;
@@ -89,6 +98,8 @@ public:
     // Queues a left click (press and release) at window pixels, as the mouse would send it.
     void push_click(glm::vec2 at);
 
+    Pads& pads() { return *pads_; }
+
     const UiFonts& fonts() const { return *fonts_; }
     SDL_Window* handle() const { return window_; }
 
@@ -98,6 +109,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<UiFonts> fonts_;
+    std::unique_ptr<Pads> pads_;
     bool captured_ = false;
     bool vsync_ = false;
     glm::ivec2 windowed_size_{1280, 720};

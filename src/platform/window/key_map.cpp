@@ -1,5 +1,6 @@
 #include "platform/window/key_map.hpp"
 
+#include <SDL2/SDL_mouse.h>
 #include <unordered_map>
 
 namespace kw::window {
@@ -109,6 +110,23 @@ std::optional<engine::Key> key_of(SDL_Scancode scancode) {
     if (it == keys.end())
         return std::nullopt;
     return it->second;
+}
+
+std::optional<engine::MouseButton> mouse_button_of(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return engine::MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return engine::MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return engine::MouseButton::Middle;
+        case SDL_BUTTON_X1:
+            return engine::MouseButton::Back;
+        case SDL_BUTTON_X2:
+            return engine::MouseButton::Forward;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace kw::window

@@ -39,7 +39,49 @@ void heading(const UiFonts& fonts, const char* text, float ui_scale) {
 
 }  // namespace
 
-bool OptionsOverlay::draw(Settings& s, float ui_scale, const UiFonts& fonts) {
+void OptionsOverlay::draw_general(Settings& s, float ui_scale, const UiFonts& fonts) {
+    heading(fonts, "MOUSE", ui_scale);
+    ImGui::SliderFloat("Sensitivity", &s.mouse_sensitivity, 0.1f, 5.0f, "%.2f");
+    ImGui::SliderFloat("Zoomed sensitivity", &s.zoomed_sensitivity, 0.1f, 5.0f, "%.2f");
+    ImGui::Checkbox("Invert Y (mouse and pad)", &s.invert_y);
+
+    heading(fonts, "SOUND", ui_scale);
+    ImGui::SliderFloat("Master volume", &s.master_volume, 0.0f, 1.0f, "%.2f");
+    ImGui::SliderFloat("Effects volume", &s.effects_volume, 0.0f, 1.0f, "%.2f");
+    ImGui::SliderFloat("Interface volume", &s.interface_volume, 0.0f, 1.0f, "%.2f");
+
+    heading(fonts, "DISPLAY", ui_scale);
+    ImGui::SliderFloat("Field of view", &s.field_of_view, 50.0f, 100.0f, "%.0f deg");
+    ImGui::Checkbox("Fullscreen (F11)", &s.fullscreen);
+    if (ImGui::BeginCombo("Window size", size_label(s.resolution).c_str())) {
+        for (const glm::ivec2 r : window_resolutions()) {
+            if (ImGui::Selectable(size_label(r).c_str(), r == s.resolution))
+                s.resolution = r;
+        }
+        ImGui::EndCombo();
+    }
+    ImGui::Checkbox("Vertical sync", &s.vsync);
+    if (ImGui::BeginCombo("Frame cap", cap_label(s.frame_cap).c_str())) {
+        for (const int cap : frame_caps()) {
+            if (ImGui::Selectable(cap_label(cap).c_str(), cap == s.frame_cap))
+                s.frame_cap = cap;
+        }
+        ImGui::EndCombo();
+    }
+}
+
+void OptionsOverlay::draw_controls(Settings& s, float ui_scale, const UiFonts& fonts,
+                                   std::optional<engine::Control> pressed) {
+    heading(fonts, "PAD", ui_scale);
+    ImGui::SliderFloat("Look sensitivity", &s.pad_look_sensitivity, 0.1f, 5.0f, "%.2f");
+    ImGui::SliderFloat("Stick dead zone", &s.pad_dead_zone, 0.0f, 0.5f, "%.2f");
+
+    heading(fonts, "BINDINGS", ui_scale);
+    bindings_.draw(s.bindings, ui_scale, pressed);
+}
+
+bool OptionsOverlay::draw(Settings& s, float ui_scale, const UiFonts& fonts,
+                          std::optional<engine::Control> pressed) {
     if (!open_)
         return false;
     const ImGuiIO& io = ImGui::GetIO();
@@ -48,7 +90,7 @@ bool OptionsOverlay::draw(Settings& s, float ui_scale, const UiFonts& fonts) {
                                                   IM_COL32(0, 0, 0, 190));
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
                             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(560 * ui_scale, 0), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(620 * ui_scale, 0), ImGuiCond_Always);
     const OptionsStyle style(ui_scale);
     bool keep = true;
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
@@ -62,33 +104,22 @@ bool OptionsOverlay::draw(Settings& s, float ui_scale, const UiFonts& fonts) {
 
         push_font(fonts, 16.0f * ui_scale, false);
         ImGui::PushItemWidth(280 * ui_scale);
-        heading(fonts, "MOUSE", ui_scale);
-        ImGui::SliderFloat("Sensitivity", &s.mouse_sensitivity, 0.1f, 5.0f, "%.2f");
-        ImGui::SliderFloat("Zoomed sensitivity", &s.zoomed_sensitivity, 0.1f, 5.0f, "%.2f");
-        ImGui::Checkbox("Invert Y", &s.invert_y);
-
-        heading(fonts, "SOUND", ui_scale);
-        ImGui::SliderFloat("Master volume", &s.master_volume, 0.0f, 1.0f, "%.2f");
-        ImGui::SliderFloat("Effects volume", &s.effects_volume, 0.0f, 1.0f, "%.2f");
-        ImGui::SliderFloat("Interface volume", &s.interface_volume, 0.0f, 1.0f, "%.2f");
-
-        heading(fonts, "DISPLAY", ui_scale);
-        ImGui::SliderFloat("Field of view", &s.field_of_view, 50.0f, 100.0f, "%.0f deg");
-        ImGui::Checkbox("Fullscreen (F11)", &s.fullscreen);
-        if (ImGui::BeginCombo("Window size", size_label(s.resolution).c_str())) {
-            for (const glm::ivec2 r : window_resolutions()) {
-                if (ImGui::Selectable(size_label(r).c_str(), r == s.resolution))
-                    s.resolution = r;
+        if (ImGui::BeginTabBar("pages")) {
+            const auto asked = [this](Page page) {
+                return page_asked_ == page ? ImGuiTabItemFlags_SetSelected : 0;
+            };
+            if (ImGui::BeginTabItem("General", nullptr, asked(Page::General))) {
+                draw_general(s, ui_scale, fonts);
+                ImGui::EndTabItem();
             }
-            ImGui::EndCombo();
-        }
-        ImGui::Checkbox("Vertical sync", &s.vsync);
-        if (ImGui::BeginCombo("Frame cap", cap_label(s.frame_cap).c_str())) {
-            for (const int cap : frame_caps()) {
-                if (ImGui::Selectable(cap_label(cap).c_str(), cap == s.frame_cap))
-                    s.frame_cap = cap;
+            if (ImGui::BeginTabItem("Controls", nullptr, asked(Page::Controls))) {
+                draw_controls(s, ui_scale, fonts, pressed);
+                ImGui::EndTabItem();
+            } else {
+                bindings_.cancel();
             }
-            ImGui::EndCombo();
+            ImGui::EndTabBar();
+            page_asked_.reset();
         }
         ImGui::PopItemWidth();
         pop_font();
@@ -105,6 +136,7 @@ bool OptionsOverlay::draw(Settings& s, float ui_scale, const UiFonts& fonts) {
     ImGui::End();
     if (!keep) {
         open_ = false;
+        bindings_.cancel();
         return true;
     }
     return false;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/store/set_aside.hpp"
+#include "platform/window/bindings_json.hpp"
 
 namespace kw::window {
 namespace {
@@ -27,7 +28,7 @@ int nearest_frame_cap(double wanted) {
 }
 
 // Throws nlohmann::json::exception for a value of the wrong type.
-Settings from_json(const nlohmann::json& j) {
+Settings from_json(const nlohmann::json& j, std::vector<std::string>& notes) {
     if (!j.is_object())
         throw std::invalid_argument("not a JSON object");
     Settings s;
@@ -61,6 +62,10 @@ Settings from_json(const nlohmann::json& j) {
         if (q == "low")
             s.quality = GraphicsQuality::Low;
     }
+    number("pad_look_sensitivity", s.pad_look_sensitivity, 0.1f, 5.0f);
+    number("pad_dead_zone", s.pad_dead_zone, 0.0f, 0.5f);
+    if (j.contains("bindings"))
+        s.bindings = bindings_from_json(j.at("bindings"), notes);
     if (j.contains("resolution")) {
         const auto& r = j.at("resolution");
         if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() ||
@@ -117,25 +122,26 @@ std::filesystem::path default_settings_path() {
            "settings.json";
 }
 
-Settings load_settings(const std::filesystem::path& file, std::string& note) {
-    note.clear();
+Settings load_settings(const std::filesystem::path& file, std::vector<std::string>& notes) {
+    notes.clear();
     std::ifstream in(file);
     if (!in)
         return {};
     std::string why;
     try {
-        return from_json(nlohmann::json::parse(in));
+        return from_json(nlohmann::json::parse(in), notes);
     } catch (const std::exception& e) {
         why = e.what();
     }
     in.close();
+    notes.clear();
     try {
         const auto moved = engine::set_aside(file, std::chrono::system_clock::now());
-        note = "Settings: " + file.string() + " is damaged (" + why + "); kept as " +
-               moved.filename().string() + ", using the defaults";
+        notes.push_back("Settings: " + file.string() + " is damaged (" + why + "); kept as " +
+                        moved.filename().string() + ", using the defaults");
     } catch (const std::exception& e) {
-        note = "Settings: " + file.string() + " is damaged (" + why +
-               ") and could not be set aside (" + e.what() + "); using the defaults";
+        notes.push_back("Settings: " + file.string() + " is damaged (" + why +
+                        ") and could not be set aside (" + e.what() + "); using the defaults");
     }
     return {};
 }
@@ -153,7 +159,10 @@ std::string save_settings(const std::filesystem::path& file, const Settings& s) 
                               {"vsync", s.vsync},
                               {"frame_cap", s.frame_cap},
                               {"quality", s.quality == GraphicsQuality::Low ? "low" : "high"},
-                              {"learned_controls", s.learned_controls}};
+                              {"learned_controls", s.learned_controls},
+                              {"pad_look_sensitivity", s.pad_look_sensitivity},
+                              {"pad_dead_zone", s.pad_dead_zone},
+                              {"bindings", bindings_to_json(s.bindings)}};
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/bindings.hpp"
+
 namespace kw::window {
 
 // How the city is drawn: "low" is the plain look of flat-shaded patterns, cheapest under a
@@ -30,6 +32,9 @@ struct Settings {
     GraphicsQuality quality = GraphicsQuality::High;
     // The controls the player has used, whose heads-up hints are no longer shown; sorted.
     std::vector<std::string> learned_controls;
+    float pad_look_sensitivity = 1.0f;  // 0.1 .. 5, times the base turning speed of the pad
+    float pad_dead_zone = 0.15f;        // 0 .. 0.5 of a stick's reach that reads as centred
+    engine::Bindings bindings;
 
     bool operator==(const Settings&) const = default;
 };
@@ -48,8 +53,9 @@ std::filesystem::path default_settings_path();
 
 // Reads `file`. A missing file gives the defaults. A damaged one (not JSON, not an object, a
 // value of the wrong type) is renamed to "<file>.corrupt-<UTC time>" beside it, never deleted,
-// and the defaults are used; `note` then holds the log line that says so.
-Settings load_settings(const std::filesystem::path& file, std::string& note);
+// and the defaults are used. A bindings entry that cannot be read keeps only that action's
+// default (bindings_json.hpp). `notes` then holds the log lines that say so.
+Settings load_settings(const std::filesystem::path& file, std::vector<std::string>& notes);
 
 // Writes through a temporary file and a rename, creating the folder. Returns an error
 // message, or empty on success.

@@ -22,7 +22,19 @@ Look look_of(const engine::UiElement& e, const UiPointer& pointer, const std::st
         return Look::Disabled;
     if (!pointer.pressed.empty() && pointer.pressed == path)
         return pointer.hovered == path ? Look::Pressed : Look::Hovered;
-    return pointer.hovered == path ? Look::Hovered : Look::Normal;
+    return pointer.hovered == path || pointer.focused == path ? Look::Hovered : Look::Normal;
+}
+
+// A bright ring just outside the button, thick enough to find at a glance from the sofa.
+void draw_focus_ring(ImDrawList& list, const engine::UiElement& e) {
+    const float gap = 4.0f * e.scale;
+    const glm::vec2 lo = e.rect.min - glm::vec2(gap);
+    const glm::vec2 hi = e.rect.max + glm::vec2(gap);
+    const float rounding = std::min(10.0f * e.scale, (hi.y - lo.y) * 0.3f);
+    const float width = std::max(2.0f, 3.0f * e.scale);
+    list.AddRect(v(lo + glm::vec2(1.0f)), v(hi + glm::vec2(1.0f)), rgba({0, 0, 0, 0.6f}), rounding,
+                 0, width);
+    list.AddRect(v(lo), v(hi), rgba({1.0f, 0.78f, 0.2f, 1.0f}), rounding, 0, width);
 }
 
 void draw_button_plate(ImDrawList& list, const engine::UiElement& e, Look look) {
@@ -144,6 +156,8 @@ void draw_ui(ImDrawList& list, const UiFonts& fonts, const engine::Engine& engin
             draw_button_plate(list, e, look);
             if (e.text != nullptr)
                 draw_text(list, fonts, e, true, look == Look::Disabled ? 0.5f : 1.0f);
+            if (pointer.focused == path)
+                draw_focus_ring(list, e);
             continue;
         }
         if (e.image != nullptr) {

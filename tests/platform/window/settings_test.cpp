@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/window/settings.hpp"
 
@@ -10,7 +11,9 @@ namespace kw::window::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 class SettingsFile : public ::testing::Test {
 protected:
@@ -39,9 +42,9 @@ protected:
 };
 
 TEST_F(SettingsFile, AMissingFileGivesTheDefaultsAndSavedSettingsReadBack) {
-    std::string note;
-    EXPECT_EQ(load_settings(file, note), Settings{});
-    EXPECT_EQ(note, "");
+    std::vector<std::string> notes;
+    EXPECT_EQ(load_settings(file, notes), Settings{});
+    EXPECT_THAT(notes, IsEmpty());
     Settings s;
     s.mouse_sensitivity = 2.5f;
     s.invert_y = true;
@@ -55,8 +58,13 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsAndSavedSettingsReadBack) {
     s.frame_cap = 0;
     s.quality = GraphicsQuality::Low;
     s.learned_controls = {"aim", "move"};
-    ASSERT_EQ(save_settings(file, s), "");  // creates the folder
-    EXPECT_EQ(load_settings(file, note), s);
+    s.pad_look_sensitivity = 2.0f;
+    s.pad_dead_zone = 0.3f;
+    s.bindings.set(engine::Action::Fire, {engine::Control::of(engine::Key::K),
+                                          engine::Control::of(engine::MouseButton::Back)});
+    s.bindings.set(engine::Action::Jump, {});  // unbound stays unbound
+    ASSERT_EQ(save_settings(file, s), "");     // creates the folder
+    EXPECT_EQ(load_settings(file, notes), s);
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
 
@@ -65,8 +73,8 @@ TEST_F(SettingsFile, ValuesOutsideTheirRangeAreHeldWithinIt) {
               "effects_volume": 2, "interface_volume": -0.5,
               "resolution": [123, 45], "quality": "ultra", "future_key": "kept quiet",
               "learned_controls": ["switch", "move", "switch"]})");
-    std::string note;
-    const Settings s = load_settings(file, note);
+    std::vector<std::string> notes;
+    const Settings s = load_settings(file, notes);
     EXPECT_EQ(s.mouse_sensitivity, 5.0f);
     EXPECT_EQ(s.field_of_view, 50.0f);
     EXPECT_EQ(s.master_volume, 0.0f);
@@ -75,13 +83,13 @@ TEST_F(SettingsFile, ValuesOutsideTheirRangeAreHeldWithinIt) {
     EXPECT_EQ(s.resolution, glm::ivec2(1280, 720));  // smaller than a window may be
     EXPECT_EQ(s.quality, GraphicsQuality::High);     // not a quality
     EXPECT_EQ(s.learned_controls, (std::vector<std::string>{"move", "switch"}));
-    EXPECT_EQ(note, "");
+    EXPECT_THAT(notes, IsEmpty());
 }
 
 TEST_F(SettingsFile, AWindowSizeThePlayerDraggedToIsKept) {
     write(R"({"resolution": [1003, 641]})");
-    std::string note;
-    EXPECT_EQ(load_settings(file, note).resolution, glm::ivec2(1003, 641));
+    std::vector<std::string> notes;
+    EXPECT_EQ(load_settings(file, notes).resolution, glm::ivec2(1003, 641));
 }
 
 TEST_F(SettingsFile, AFrameCapIsHeldToTheNearestOneTheOptionsOffer) {
@@ -93,9 +101,9 @@ TEST_F(SettingsFile, AFrameCapIsHeldToTheNearestOneTheOptionsOffer) {
                          Case{"140", 144}, Case{"100000", 144}, Case{"-5", 30},
                          Case{"-9223372036854775808", 30}, Case{"18446744073709551615", 144}}) {
         write(std::string(R"({"frame_cap": )") + c.value + "}");
-        std::string note;
-        EXPECT_EQ(load_settings(file, note).frame_cap, c.cap) << c.value;
-        EXPECT_EQ(note, "") << c.value;
+        std::vector<std::string> notes;
+        EXPECT_EQ(load_settings(file, notes).frame_cap, c.cap) << c.value;
+        EXPECT_THAT(notes, IsEmpty()) << c.value;
     }
 }
 
@@ -113,8 +121,10 @@ TEST_F(SettingsFile, ADamagedFileIsSetAsideAndTheDefaultsAreUsed) {
     for (const char* text : damaged) {
         fs::remove_all(dir);
         write(text);
-        std::string note;
-        EXPECT_EQ(load_settings(file, note), Settings{}) << text;
+        std::vector<std::string> notes;
+        EXPECT_EQ(load_settings(file, notes), Settings{}) << text;
+        ASSERT_EQ(notes.size(), 1u) << text;
+        const std::string& note = notes.front();
         EXPECT_THAT(note, HasSubstr("is damaged")) << text;
         EXPECT_FALSE(fs::exists(file)) << text;
         const auto kept = set_aside();
@@ -123,6 +133,53 @@ TEST_F(SettingsFile, ADamagedFileIsSetAsideAndTheDefaultsAreUsed) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
         EXPECT_THAT(note, HasSubstr(kept.front().filename().string())) << text;
     }
+}
+
+TEST_F(SettingsFile, ABindingThatCannotBeReadKeepsItsDefaultAndNothingElseIsLost) {
+    using engine::Action;
+    using engine::Control;
+    struct Case {
+        const char* entry;
+        const char* note;
+    };
+    const Case cases[] = {
+        {R"("Reload": "T")", R"(binding "Reload" is damaged (not a list of controls))"},
+        {R"("Reload": ["T", 7])", R"(binding "Reload" is damaged (a control that is not a name))"},
+        {R"("Reload": ["T", "Mouse9"])",
+         R"(binding "Reload" is damaged (unknown control "Mouse9"))"},
+        {R"("Teleport": ["T"])", R"(unknown binding "Teleport" ignored)"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        write(std::string(R"({"invert_y": true, "bindings": {"fire": ["mouseright", "PadA"], )") +
+              c.entry + "}}");
+        std::vector<std::string> notes;
+        const Settings s = load_settings(file, notes);
+        EXPECT_THAT(notes, ElementsAre(HasSubstr(c.note))) << c.entry;
+        EXPECT_TRUE(s.invert_y) << c.entry;
+        EXPECT_TRUE(s.bindings.is_default(Action::Reload)) << c.entry;
+        // Names are read ignoring case, as the key names are.
+        EXPECT_THAT(
+            s.bindings.controls(Action::Fire),
+            ElementsAre(Control::of(engine::MouseButton::Right), Control::of(engine::PadButton::A)))
+            << c.entry;
+        EXPECT_TRUE(fs::exists(file)) << "the file is not set aside for one entry";
+    }
+
+    fs::remove_all(dir);
+    write(R"({"bindings": ["Fire"]})");
+    std::vector<std::string> notes;
+    EXPECT_EQ(load_settings(file, notes), Settings{});
+    EXPECT_THAT(notes, ElementsAre(HasSubstr("bindings is not an object")));
+}
+
+TEST_F(SettingsFile, OnlyChangedBindingsAreWrittenSoNewDefaultsReachOldFiles) {
+    Settings s;
+    s.bindings.set(engine::Action::Fire, {engine::Control::of(engine::Key::K)});
+    ASSERT_EQ(save_settings(file, s), "");
+    std::ifstream in(file);
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j.at("bindings"), nlohmann::json::parse(R"({"Fire": ["K"]})"));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ void Engine::set_max_delta_time(float seconds) {
 void Engine::frame(float real_dt) {
     const float capped = std::clamp(real_dt, 0.0f, time_.max_delta_time);
     time_.unscaled_delta_time = capped;
+    input_.set_frame_seconds(capped);
     time_.unscaled_time += capped;
     time_.delta_time = capped * time_.time_scale;
     time_.time += time_.delta_time;

@@ -1,5 +1,6 @@
 #include "platform/engine/core/input.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -76,6 +77,9 @@ std::size_t index(Key k) {
 std::size_t index(MouseButton b) {
     return static_cast<std::size_t>(b);
 }
+std::size_t index(PadButton b) {
+    return static_cast<std::size_t>(b);
+}
 
 }  // namespace
 
@@ -98,26 +102,66 @@ bool Input::mouse_button_up(MouseButton b) const {
     return buttons_up_.test(index(b));
 }
 
+bool Input::pad_button(PadButton b) const {
+    return pad_held_.test(index(b));
+}
+bool Input::pad_button_down(PadButton b) const {
+    return pad_down_.test(index(b));
+}
+bool Input::pad_button_up(PadButton b) const {
+    return pad_up_.test(index(b));
+}
+
+bool Input::test(Control c, Edge edge) const {
+    const auto at = static_cast<std::size_t>(c.code);
+    const auto pick = [edge, at](const auto& held, const auto& down, const auto& up) {
+        return (edge == Edge::Held ? held : edge == Edge::Down ? down : up).test(at);
+    };
+    switch (c.kind) {
+        case Control::Kind::Key:
+            return pick(held_, down_, up_);
+        case Control::Kind::Mouse:
+            return pick(buttons_held_, buttons_down_, buttons_up_);
+        case Control::Kind::Pad:
+            return pick(pad_held_, pad_down_, pad_up_);
+    }
+    return false;
+}
+
+bool Input::action(Action a) const {
+    const auto& controls = bindings_.controls(a);
+    return std::any_of(controls.begin(), controls.end(), [this](Control c) { return held(c); });
+}
+bool Input::action_down(Action a) const {
+    const auto& controls = bindings_.controls(a);
+    return std::any_of(controls.begin(), controls.end(), [this](Control c) { return down(c); });
+}
+bool Input::action_up(Action a) const {
+    const auto& controls = bindings_.controls(a);
+    return std::any_of(controls.begin(), controls.end(), [this](Control c) { return up(c); });
+}
+
+float Input::bound_axis(Action negative, Action positive) const {
+    return (action(positive) ? 1.0f : 0.0f) - (action(negative) ? 1.0f : 0.0f);
+}
+
 float Input::axis(std::string_view name) const {
     if (const auto it = explicit_axes_.find(name); it != explicit_axes_.end()) {
         return it->second;
     }
-    const auto from_keys = [this](Key negative, Key negative_alt, Key positive, Key positive_alt) {
-        const float plus = key(positive) || key(positive_alt) ? 1.0f : 0.0f;
-        const float minus = key(negative) || key(negative_alt) ? 1.0f : 0.0f;
-        return plus - minus;
-    };
     if (name == "Mouse X") {
-        return mouse_motion_.x;
+        return mouse_motion_.x + look_rate_.x * frame_seconds_;
     }
     if (name == "Mouse Y") {
-        return mouse_motion_.y;
+        return mouse_motion_.y + look_rate_.y * frame_seconds_;
     }
     if (name == "Horizontal") {
-        return from_keys(Key::A, Key::Left, Key::D, Key::Right);
+        return std::clamp(bound_axis(Action::MoveLeft, Action::MoveRight) + move_stick_.x, -1.0f,
+                          1.0f);
     }
     if (name == "Vertical") {
-        return from_keys(Key::S, Key::Down, Key::W, Key::Up);
+        return std::clamp(bound_axis(Action::MoveBack, Action::MoveForward) + move_stick_.y, -1.0f,
+                          1.0f);
     }
     return 0.0f;
 }
@@ -150,6 +194,20 @@ void Input::release_mouse(MouseButton b) {
     }
 }
 
+void Input::press_pad(PadButton b) {
+    if (!pad_held_.test(index(b))) {
+        pad_held_.set(index(b));
+        pad_down_.set(index(b));
+    }
+}
+
+void Input::release_pad(PadButton b) {
+    if (pad_held_.test(index(b))) {
+        pad_held_.reset(index(b));
+        pad_up_.set(index(b));
+    }
+}
+
 void Input::add_mouse_motion(float dx, float dy) {
     mouse_motion_ += glm::vec2(dx, dy);
 }
@@ -163,6 +221,10 @@ void Input::release_all() {
     held_.reset();
     buttons_up_ |= buttons_held_;
     buttons_held_.reset();
+    pad_up_ |= pad_held_;
+    pad_held_.reset();
+    move_stick_ = glm::vec2(0.0f);
+    look_rate_ = glm::vec2(0.0f);
 }
 
 void Input::end_frame() {
@@ -170,6 +232,8 @@ void Input::end_frame() {
     up_.reset();
     buttons_down_.reset();
     buttons_up_.reset();
+    pad_down_.reset();
+    pad_up_.reset();
     mouse_motion_ = glm::vec2(0.0f);
     wheel_ = 0.0f;
     ui_clicks_.clear();

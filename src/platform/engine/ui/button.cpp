@@ -45,6 +45,7 @@ bool press_button(Engine& engine, std::string_view object_path) {
 void Button::register_type(TypeRegistry& types) {
     types.add<Button>("Button")
         .field("interactable", &Button::interactable)
+        .field("first_selected", &Button::first_selected)
         .field("on_click", &Button::on_click);
 }
 

@@ -13,6 +13,8 @@ class Engine;
 class Button : public Component {
 public:
     bool interactable = true;
+    // The panel's main button: the keyboard and pad focus goes to it when it comes on screen.
+    bool first_selected = false;
     MethodBindings on_click;  // run in order at each press
 
     // Active in the hierarchy, enabled and interactable.
