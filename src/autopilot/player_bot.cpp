@@ -12,6 +12,7 @@
 #include "platform/engine/core/math.hpp"
 #include "platform/engine/render/camera.hpp"
 #include "platform/framework/fps_player.hpp"
+#include "platform/framework/fps_walker.hpp"
 #include "platform/framework/ironsights.hpp"
 #include "platform/framework/mouse_look.hpp"
 #include "platform/framework/player_rig.hpp"
@@ -49,8 +50,16 @@ constexpr double kRemember = 2.5;
 constexpr double kWalkFor = 6.0;
 constexpr double kStuckAfter = 1.5;
 constexpr float kArrived = 0.8f;
-// Real seconds between two glances at the panels and the health bar.
+// Real seconds between two glances at the panels and the heads-up display.
 constexpr double kGlanceEvery = 0.25;
+// Hurt from farther than this off a target in view (degrees), the bot turns to face the
+// shooter; the turn is over within half of it, or this long after the hit (game seconds).
+constexpr float kThreatCone = 35.0f;
+constexpr double kThreatFor = 2.5;
+// Real seconds between two presses of a stance key.
+constexpr double kStanceEvery = 1.0;
+// Facing a shot in the arena, the eye comes to this pitch: the hunters stand on its floor.
+constexpr float kArenaLook = -3.0f;
 
 struct Gun {
     bool scoped = false;
@@ -174,12 +183,17 @@ void PlayerBot::play(engine::Engine& engine, const Screen& screen, engine::GameO
     if (!eye)
         return;
     const Moment m = moment(engine, body, *eye);
-    use_medic_kit(engine, screen);
+    glance_at_hud(engine, screen, m);
+    if (take_arena_stance(engine, m))
+        return;
     if (ready_gun(engine, m))
         return;
     const auto seen =
         visible_soldiers(engine, m.eye, &body, m.player.zoomed ? kScopeRange : kEyeRange);
-    if (const Sighting* pick = choose_target(seen, m)) {
+    const Sighting* pick = choose_target(seen, m);
+    if (shot_at_from_elsewhere(m, pick) && face_threat(engine, m))
+        return;
+    if (pick != nullptr) {
         engage(engine, m, *pick);
         return;
     }
@@ -370,12 +384,14 @@ void PlayerBot::look_around(engine::Engine& engine, const Moment& m) {
     const float step = profile_->sweep_turn * m.dt;
     const float before = swept_;
     swept_ += step;
-    // Each full turn looks at another height: the streets, the roofs across, farther down.
-    if (static_cast<int>(before / 360.0f) != static_cast<int>(swept_ / 360.0f)) {
-        static constexpr float kPitches[] = {-28.0f, -12.0f, -50.0f};
-        sweep_pitch_ = kPitches[static_cast<int>(swept_ / 360.0f) % 3];
-    }
-    const Angles wanted{now.yaw + step, sweep_pitch_};
+    // Each full turn looks at another height: from a roof the streets, the roofs across,
+    // farther down; on the arena's floor near the horizon, where the hunters come.
+    if (static_cast<int>(before / 360.0f) != static_cast<int>(swept_ / 360.0f))
+        sweep_height_ = static_cast<int>(swept_ / 360.0f) % 3;
+    static constexpr float kRoofPitches[] = {-28.0f, -12.0f, -50.0f};
+    static constexpr float kArenaPitches[] = {-4.0f, -9.0f, -2.0f};
+    const auto height = static_cast<std::size_t>(sweep_height_);
+    const Angles wanted{now.yaw + step, arena_ ? kArenaPitches[height] : kRoofPitches[height]};
     const Angles turn = turn_between(now, wanted);
     engine.input().add_mouse_motion(turn.yaw / m.degrees_per_unit,
                                     std::clamp(turn.pitch, -step, step) / m.degrees_per_unit);
@@ -404,19 +420,81 @@ void PlayerBot::walk(engine::Engine& engine, const Moment& m) {
     controls_.hold(input, Key::W, std::abs(turn.yaw) < 20.0f);
 }
 
-void PlayerBot::use_medic_kit(engine::Engine& engine, const Screen& screen) {
-    const double now = engine.time().time;
-    if (now - last_medic_ < kGlanceEvery)
+void PlayerBot::glance_at_hud(engine::Engine& engine, const Screen& screen, const Moment& m) {
+    if (m.now - last_hud_ < kGlanceEvery)
         return;
-    last_medic_ = now;
+    last_hud_ = m.now;
+    arena_ = screen.number_after("Wave ").has_value();
+    // The arrow comes back at full strength with each hit, then fades.
+    const auto arrow = screen.picture("HurtArrow");
+    if (arrow && arrow->alpha > arrow_alpha_) {
+        threat_ = Angles{angles_of(m.eye.forward).yaw + arrow->rotation,
+                         arena_ ? kArenaLook : angles_of(m.eye.forward).pitch};
+        hurt_at_ = m.now;
+    }
+    arrow_alpha_ = arrow ? arrow->alpha : 0.0f;
     const auto health = screen.slider("Vitals/Health");
     const auto kits = screen.number("Medic/Count");
-    if (!health || !kits || *kits <= 0 || *health >= profile_->medic_below)
+    if (m.now < next_medic_ || !health || !kits || *kits <= 0 || *health >= profile_->medic_below)
         return;
     if (const auto button = screen.button("Vitals/Medic")) {
         engine.input().click_ui(*button);
-        last_medic_ = now + 1.5;
+        next_medic_ = m.now + 1.75;
     }
+}
+
+bool PlayerBot::take_arena_stance(engine::Engine& engine, const Moment& m) {
+    const auto* walker = m.body.get_component<framework::FPSWalker>();
+    if (!arena_ || walker == nullptr || m.now - last_stance_ < kStanceEvery)
+        return false;
+    // Crouch toggles; prone from standing is one press, and so is crouched to prone.
+    const Stance now = walker->prone      ? Stance::Prone
+                       : walker->crouched ? Stance::Crouched
+                                          : Stance::Standing;
+    if (now == profile_->arena_stance)
+        return false;
+    last_stance_ = m.now;
+    const bool prone_key = profile_->arena_stance == Stance::Prone || now == Stance::Prone;
+    controls_.tap(engine.input(), prone_key ? Key::Z : Key::C);
+    return true;
+}
+
+bool PlayerBot::shot_at_from_elsewhere(const Moment& m, const Sighting* target) const {
+    if (!threat_ || m.now - hurt_at_ >= kThreatFor)
+        return false;
+    if (target != nullptr && !profile_->leaves_target_for_hit)
+        return false;
+    // The one already in the sights is dealt with first.
+    if (target != nullptr && reacted_ &&
+        engine::angle_between(m.eye.forward, target->point - m.eye.position) < kZoomWithin)
+        return false;
+    const float off = target != nullptr
+                          ? std::abs(engine::delta_angle(
+                                angles_of(target->point - m.eye.position).yaw, threat_->yaw))
+                          : 180.0f;
+    return off > kThreatCone;
+}
+
+bool PlayerBot::face_threat(engine::Engine& engine, const Moment& m) {
+    if (!threat_)
+        return false;
+    const Angles turn = turn_between(angles_of(m.eye.forward), *threat_);
+    if (m.now - hurt_at_ >= kThreatFor || std::abs(turn.yaw) < kThreatCone * 0.5f) {
+        threat_.reset();
+        // Whoever was lost from sight meanwhile is not looked for behind the back.
+        last_seen_time_ = -100.0;
+        swept_ = 0.0f;
+        nothing_since_ = m.now;
+        return false;
+    }
+    engine::Input& input = engine.input();
+    controls_.hold(input, MouseButton::Right, false);
+    if (mode_ == Mode::Walk)
+        controls_.hold(input, Key::W, false);
+    mode_ = Mode::Look;
+    if (m.now - hurt_at_ >= profile_->reaction)
+        turn_toward(engine, m.eye.forward, *threat_, m.dt, m.degrees_per_unit, profile_->hip_turn);
+    return true;
 }
 
 void PlayerBot::turn_toward(engine::Engine& engine, glm::vec3 forward, Angles wanted, float dt,

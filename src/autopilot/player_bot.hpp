@@ -78,7 +78,16 @@ private:
     void look_around(engine::Engine& engine, const Moment& m);
     // One step of the walk; back to looking around on arrival, when stuck or after a while.
     void walk(engine::Engine& engine, const Moment& m);
-    void use_medic_kit(engine::Engine& engine, const Screen& screen);
+    // Now and then: the wave counter, the hurt arrow (a new hit marks where it came from) and
+    // the health bar, using a medic kit when hurt.
+    void glance_at_hud(engine::Engine& engine, const Screen& screen, const Moment& m);
+    // In the arena, goes down to the profile's stance; true when that is this frame's move.
+    bool take_arena_stance(engine::Engine& engine, const Moment& m);
+    // A hit came lately from well off the target in view (or with none in view), and the bot
+    // is not about to fire.
+    bool shot_at_from_elsewhere(const Moment& m, const Sighting* target) const;
+    // Turns toward where the last hit came from; false once facing it or after a while.
+    bool face_threat(engine::Engine& engine, const Moment& m);
     void turn_toward(engine::Engine& engine, glm::vec3 forward, Angles wanted, float dt,
                      float degrees_per_unit, float max_speed, Angles drift = {});
 
@@ -96,7 +105,8 @@ private:
     double last_glance_ = -10.0;
     double last_switch_ = -10.0;
     double last_shot_ = -10.0;
-    double last_medic_ = -10.0;
+    double last_hud_ = -10.0;
+    double next_medic_ = 0.0;
     double last_reload_ = -10.0;
     int switches_ = 0;
     bool skip_scope_ = false;  // no scoped rifle with rounds: the other gun will do
@@ -117,10 +127,18 @@ private:
     Angles overshoot_;
     Angles rest_error_;
 
-    // Looking around: degrees turned since the last sighting, and the pitch of this sweep.
+    // Looking around: degrees turned since the last sighting, and the height of this sweep.
     float swept_ = 0.0f;
-    float sweep_pitch_ = -28.0f;
+    int sweep_height_ = 0;
     double nothing_since_ = 0.0;
+
+    // In the wave mode's arena (its counter shows).
+    bool arena_ = false;
+    double last_stance_ = -10.0;
+    // Where the last hit came from, while it is to be faced, and when it came.
+    std::optional<Angles> threat_;
+    double hurt_at_ = -100.0;
+    float arrow_alpha_ = 0.0f;
 
     std::vector<glm::vec3> visited_;
     glm::vec3 destination_{0.0f};

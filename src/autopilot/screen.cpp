@@ -86,6 +86,16 @@ std::optional<float> Screen::slider(std::string_view name) const {
     return std::nullopt;
 }
 
+std::optional<Picture> Screen::picture(std::string_view name) const {
+    read();
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const engine::Image* image = elements_[i].image;
+        if (image != nullptr && image->color.a > 0.0f && ends_in(paths_[i], name))
+            return Picture{image->rotation, image->color.a};
+    }
+    return std::nullopt;
+}
+
 std::optional<int> Screen::number_after(std::string_view prefix) const {
     read();
     for (const engine::UiElement& e : elements_) {

@@ -13,6 +13,12 @@ class Engine;
 
 namespace kw::autopilot {
 
+// A picture on screen: how far it is turned (degrees, clockwise) and how opaque it is (0..1).
+struct Picture {
+    float rotation = 0.0f;
+    float alpha = 0.0f;
+};
+
 // The reference screen the bot reads the UI on, as the window lays it out at 1280 x 720.
 inline constexpr float kScreenWidth = 1280.0f;
 inline constexpr float kScreenHeight = 720.0f;
@@ -33,6 +39,8 @@ public:
     std::optional<long> number(std::string_view name) const;
     // How full the slider named so is, 0..1.
     std::optional<float> slider(std::string_view name) const;
+    // The picture named so, while it shows and can be seen.
+    std::optional<Picture> picture(std::string_view name) const;
     // The number after `prefix` in a label that reads "<prefix><number>" ("Wave 3").
     std::optional<int> number_after(std::string_view prefix) const;
 

@@ -16,7 +16,9 @@ constexpr SkillProfile kNovice{.name = "novice",
                                .head_preference = 0.3f,
                                .sweep_turn = 45.0f,
                                .walk_after = 12.0,
-                               .medic_below = 0.25f};
+                               .medic_below = 0.25f,
+                               .leaves_target_for_hit = false,
+                               .arena_stance = Stance::Standing};
 constexpr SkillProfile kAverage{.name = "average",
                                 .reaction = 0.35,
                                 .hip_turn = 220.0f,
@@ -28,7 +30,9 @@ constexpr SkillProfile kAverage{.name = "average",
                                 .head_preference = 0.65f,
                                 .sweep_turn = 60.0f,
                                 .walk_after = 9.0,
-                                .medic_below = 0.35f};
+                                .medic_below = 0.35f,
+                                .leaves_target_for_hit = true,
+                                .arena_stance = Stance::Crouched};
 constexpr SkillProfile kExpert{.name = "expert",
                                .reaction = 0.0,
                                .hip_turn = 300.0f,
@@ -40,7 +44,9 @@ constexpr SkillProfile kExpert{.name = "expert",
                                .head_preference = 1.0f,
                                .sweep_turn = 75.0f,
                                .walk_after = 6.0,
-                               .medic_below = 0.4f};
+                               .medic_below = 0.4f,
+                               .leaves_target_for_hit = true,
+                               .arena_stance = Stance::Prone};
 
 }  // namespace
 

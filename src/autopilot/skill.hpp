@@ -6,6 +6,7 @@
 namespace kw::autopilot {
 
 enum class Skill { Novice, Average, Expert };
+enum class Stance { Standing, Crouched, Prone };
 
 // How a player of one skill sees, aims and looks for soldiers. The expert is the sharpest hand
 // the bot has; the others are slower to notice, turn, settle and decide, and miss more.
@@ -33,6 +34,11 @@ struct SkillProfile {
     double walk_after = 0.0;
     // A medic kit is used once the health bar is below this share.
     float medic_below = 0.0f;
+    // Hit from elsewhere while a soldier is in view, it leaves him to face the shooter (with
+    // nobody in view every skill turns to the hit).
+    bool leaves_target_for_hit = false;
+    // How low it gets on the wave arena's open floor.
+    Stance arena_stance = Stance::Standing;
 };
 
 const SkillProfile& profile_of(Skill skill);

@@ -1,5 +1,6 @@
 #include "mission/wave_system.hpp"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@
 #include "platform/engine/navigation/navigation_system.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/graphic.hpp"
+#include "platform/framework/player_rig.hpp"
+#include "platform/framework/rig_links.hpp"
+#include "platform/framework/soldier_weapon.hpp"
+#include "platform/framework/weapon_behavior.hpp"
 #include "services/games_service_ids.hpp"
 #include "services/play_services_script.hpp"
 #include "soldiers/ai.hpp"
@@ -26,6 +31,12 @@ constexpr int kWaveGrowth = 8;  // deaths added to each wave
 constexpr double kBannerTime = 5.0;
 constexpr int kHeadShotsInWaves = 20;
 constexpr int kTenWavesCleared = 11;  // the wave that begins after ten
+// Each wave's hunters run faster and aim tighter than the last wave's: their speed grows by
+// this share, their spread is this share of the last.
+constexpr float kSpeedPerWave = 1.03f;
+constexpr float kSpreadPerWave = 0.95f;
+// Each batch comes with the arena's supply: every gun's reserve topped up to this many clips.
+constexpr int kSupplyClips = 4;
 
 void set_label(const engine::Ref<engine::Text>& label, std::string text) {
     if (engine::Text* t = label.get())
@@ -102,9 +113,21 @@ void WaveSystem::request_achievements() {
     }
 }
 
+void WaveSystem::resupply() {
+    framework::WeaponInventory* inventory = framework::player_rig(engine()).inventory();
+    if (inventory == nullptr)
+        return;
+    for (const ObjectRef& slot : inventory->weapon_order()) {
+        auto* gun = slot ? slot->get_component<framework::WeaponBehavior>() : nullptr;
+        if (gun != nullptr && gun->have_weapon)
+            gun->add_ammo(kSupplyClips * gun->bullets_per_clip - gun->ammo);
+    }
+}
+
 void WaveSystem::Gensol() {
     if (!can_spawn_)
         return;
+    resupply();
     for (int i = 0; i < kBatchSize; ++i) {
         const int k = engine().random().range(0, kBatchSize);
         const engine::GameObject* point = pos[static_cast<std::size_t>(i)].get();
@@ -116,8 +139,13 @@ void WaveSystem::Gensol() {
         Sol1 = &soldier;
         soldier.set_active(true);
         // From the moment it spawns the soldier seeks the player.
-        if (auto* ai = soldier.get_component<soldiers::AI>())
+        const auto later = static_cast<float>(wave_Number - 1);
+        if (auto* ai = soldier.get_component<soldiers::AI>()) {
             ai->huntPlayer = true;
+            ai->runSpeed *= std::pow(kSpeedPerWave, later);
+        }
+        if (auto* gun = soldier.get_component<framework::SoldierWeapon>())
+            gun->spread *= std::pow(kSpreadPerWave, later);
         ++counter_loop_Enemy;
         engine::log("counter_loop_Enemy" + std::to_string(counter_loop_Enemy));
     }

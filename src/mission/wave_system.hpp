@@ -53,6 +53,9 @@ protected:
 
 private:
     void request_achievements();
+    // Tops up the reserve of every gun the player holds, as the arena's supply does with each
+    // batch: without it no gun lasts past the fourth wave.
+    void resupply();
     bool can_spawn_ = false;
     bool stalled_ = false;  // cannot spawn and has shown its one banner
 };

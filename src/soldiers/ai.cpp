@@ -59,7 +59,13 @@ glm::vec3 AI::target_point() const {
     const engine::GameObject* t = target.get();
     if (t == nullptr)
         return eye_point();
-    return t->transform().position() + t->transform().up() * targetEyeHeight;
+    // The player crouches and lies down while aimed at: the aim follows the body.
+    float height = targetEyeHeight;
+    if (t == playerTransform.get()) {
+        if (const auto* walker = t->get_component<framework::FPSWalker>())
+            height = walker->aim_height();
+    }
+    return t->transform().position() + t->transform().up() * height;
 }
 
 void AI::on_enable() {

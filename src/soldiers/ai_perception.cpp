@@ -30,7 +30,7 @@ bool AI::player_hostile() const {
 
 float AI::player_eye_offset() const {
     const framework::FPSWalker* walker = FPSWalker.get();
-    return walker != nullptr ? 0.25f * walker->capsule_height() : 0.0f;
+    return walker != nullptr ? walker->aim_height() : 0.0f;
 }
 
 void AI::point_at_player() {

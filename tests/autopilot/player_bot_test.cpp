@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "autopilot/autopilot.hpp"
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/core/math.hpp"
+#include "platform/engine/render/camera.hpp"
 #include "platform/engine/store/store_system.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/player_rig.hpp"
@@ -55,6 +58,25 @@ TEST_F(BotInTheYard, AHurtBotUsesAKitOnlyWhenTheDisplayShowsOne) {
     EXPECT_EQ(kits(), 1);
     run(1.0);
     EXPECT_EQ(kits(), 1) << "one kit is enough";
+}
+
+// Shot from behind, the bot turns to face where the hurt arrow points, whoever it was on.
+TEST_F(BotInTheYard, AHitFromBehindTurnsTheBotToFaceTheShooter) {
+    const engine::Transform& eye = game->find_object_of_type<engine::Camera>()->transform();
+    glm::vec3 behind = -eye.forward();
+    behind.y = 0.0f;
+    const glm::vec3 from = eye.position() + glm::normalize(behind) * 25.0f;
+    player->apply_damage(1.0f, from);
+    float closest = 180.0f;
+    for (int i = 0; i < 90; ++i) {
+        run(1.0 / 60.0);
+        glm::vec3 facing = eye.forward();
+        facing.y = 0.0f;
+        glm::vec3 toward = from - eye.position();
+        toward.y = 0.0f;
+        closest = std::min(closest, engine::angle_between(facing, toward));
+    }
+    EXPECT_LT(closest, 20.0f) << "faced the shooter within 1.5 s";
 }
 
 TEST_F(BotInTheYard, AnEmptyClipIsReloadedFromTheReserve) {

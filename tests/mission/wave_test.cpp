@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat_scene.hpp"
+#include "platform/framework/soldier_weapon.hpp"
 #include "services/games_service_ids.hpp"
 #include "state/keys.hpp"
 
@@ -132,6 +133,29 @@ TEST_F(WaveScene,
     EXPECT_TRUE(waves->Wtext->active_self());
     seconds(0.3);
     EXPECT_FALSE(waves->Wtext->active_self()) << "3.1 s into its batch, hidden by the one before";
+}
+
+// Later waves are harder: each wave's hunters aim tighter than the last one's.
+TEST_F(WaveScene, EachWavesHuntersAimTighterThanTheLastOnes) {
+    for (const auto& t : waves->sol)
+        t->add_component<framework::SoldierWeapon>().spread = 2.0f;
+    auto spreads = [&] {
+        std::set<float> seen;
+        for (engine::GameObject* o : game.find_all_with_tag("Guard"))
+            seen.insert(o->get_component<framework::SoldierWeapon>()->spread);
+        return seen;
+    };
+    frames(1);
+    EXPECT_THAT(spreads(), ::testing::ElementsAre(2.0f));
+    for (int batch = 0; batch < 2; ++batch) {
+        kill_batch();
+        frames(2);
+    }
+    frames(1);  // wave 2's first batch
+    ASSERT_EQ(waves->wave_Number, 2);
+    EXPECT_THAT(spreads(), ::testing::ElementsAre(::testing::FloatEq(1.9f)));
+    EXPECT_EQ(waves->sol[0]->get_component<framework::SoldierWeapon>()->spread, 2.0f)
+        << "the templates stay as they are";
 }
 
 TEST_F(WaveScene, WaveAchievementsAreRequestedFromTheirFirstFramesOnly) {

@@ -46,6 +46,12 @@ glm::vec3 flat(glm::vec3 v) {
 
 }  // namespace
 
+float FPSWalker::aim_height() const {
+    if (auto* cc = controller_.get())
+        return cc->center.get().y + 0.25f * cc->height;
+    return 0.25f * standing_height;
+}
+
 float FPSWalker::capsule_height() const {
     if (auto* cc = controller_.get())
         return cc->height;

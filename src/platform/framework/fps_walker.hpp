@@ -87,6 +87,9 @@ public:
 
     // Height of the body capsule now, metres.
     float capsule_height() const;
+    // How far above the body's origin a shot at the chest aims, in the stance taken now: a
+    // quarter of the capsule above its centre.
+    float aim_height() const;
     // Velocity of the last move, m/s (zero before the first move).
     glm::vec3 velocity() const;
     // Length of the horizontal part of velocity(), m/s.

@@ -99,8 +99,7 @@ engine::Transform* SoldierRegistry::find_closest_target(engine::GameObject& sear
         const float d = glm::distance(from, player->transform().position());
         if (d < detection && d < best_distance) {
             self->set_target(&player->transform());
-            self->set_target_eye_height(walker != nullptr ? 0.25f * walker->capsule_height()
-                                                          : 0.0f);
+            self->set_target_eye_height(walker != nullptr ? walker->aim_height() : 0.0f);
             self->set_target_soldier(nullptr);
             return &player->transform();
         }
