@@ -9,6 +9,7 @@
 #include "platform/framework/player_rig.hpp"
 #include "platform/framework/soldier_registry.hpp"
 #include "platform/framework/weapon_behavior.hpp"
+#include "platform/window/weapon_parts.hpp"
 
 namespace kw::app {
 namespace {
@@ -19,16 +20,19 @@ constexpr std::size_t kFailurePanel = 2;
 // Sights this narrow are a telescopic scope, not iron sights.
 constexpr float kScopeFieldOfView = 20.0f;
 
+bool scoped(const framework::WeaponBehavior& gun) {
+    return gun.can_zoom && gun.zoom_fov <= kScopeFieldOfView;
+}
+
+// The rig's weapons by name; another gun takes the look of its kind.
 window::WeaponLook look_of(const framework::WeaponBehavior& gun) {
-    if (gun.can_zoom && gun.zoom_fov <= kScopeFieldOfView)
-        return window::WeaponLook::Sniper;
+    if (const auto look = window::weapon_look_named(gun.game_object().name()))
+        return *look;
+    if (scoped(gun))
+        return window::WeaponLook::Awm;
     if (gun.bullets_per_shot > 1)
-        return window::WeaponLook::Shotgun;
-    if (gun.pistol_sprint_anim)
-        return window::WeaponLook::Pistol;
-    if (gun.bullets_per_clip > 60)
-        return window::WeaponLook::Heavy;
-    return window::WeaponLook::Rifle;
+        return window::WeaponLook::ShotGun;
+    return window::WeaponLook::M4a1;
 }
 
 bool shown(const engine::Ref<engine::GameObject>& object) {
@@ -88,7 +92,7 @@ window::FrameView frame_view_of(const engine::Engine& engine) {
         view.weapon.visible = true;
         view.weapon.pose = moved->transform().local_to_world();
         view.weapon.look = look_of(*gun);
-        view.scope = player->zoomed && view.weapon.look == window::WeaponLook::Sniper;
+        view.scope = player->zoomed && scoped(*gun);
         const engine::GameObject* flash = gun->muzzle_flash.get();
         view.muzzle_flash = flash != nullptr && flash->active_in_hierarchy();
         // A shot stamps the game time of its frame; paused time fires nothing.

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <glm/glm.hpp>
 
 namespace kw::window {
 
-// The shape of the gun drawn in the player's hands.
-enum class WeaponLook { Pistol, Rifle, Sniper, Shotgun, Heavy };
+// The gun drawn in the player's hands: each weapon of the armoury has its own.
+enum class WeaponLook { MP5A, M4a1, ShotGun, AK47, Ak74, Awm, P88, Heavy };
+inline constexpr std::size_t kWeaponLooks = 8;
 
 struct ViewWeapon {
     bool visible = false;
     glm::mat4 pose{1.0f};  // the weapon object's local-to-world matrix
-    WeaponLook look = WeaponLook::Rifle;
+    WeaponLook look = WeaponLook::M4a1;
 };
 
 // What the game shows beyond its render and UI data, gathered by the program each frame: the

@@ -13,6 +13,7 @@
 #include "platform/engine/render/render_system.hpp"
 #include "platform/engine/render/shape_renderer.hpp"
 #include "platform/window/scene_shaders.hpp"
+#include "platform/window/soldier_model.hpp"
 #include "platform/window/weapon_model.hpp"
 #include "platform/window/world_bars.hpp"
 
@@ -32,6 +33,8 @@ constexpr int kAlbedoUnit = 1;
 constexpr int kDetailUnit = 2;
 // The share of the sky's cloud texture left clear.
 constexpr float kCloudCover = 0.5f;
+// How far a model reaches from its object, for the shadow's bounds.
+constexpr float kModelReach = 0.4f;
 
 // One program of the scene's GLSL at a quality: the sources leave the version line and the
 // DETAIL switch to here.
@@ -94,8 +97,9 @@ glm::vec3 column_lengths(const glm::mat4& m) {
             glm::length(glm::vec3(m[2]))};
 }
 
-// The instance of one renderer and the half extents of its unit shape (for bounds).
-ShapeInstance instance_of(const engine::ShapeRenderer& r, glm::vec3& half_extents) {
+// The instance of one renderer, its mesh and the half extents of the mesh in the instance's
+// space (for bounds).
+ShapeInstance instance_of(const engine::ShapeRenderer& r, MeshKind& mesh, glm::vec3& half_extents) {
     const glm::mat4 m = r.game_object().transform().local_to_world();
     ShapeInstance inst;
     const engine::Material* material = r.shared_material().get();
@@ -103,6 +107,14 @@ ShapeInstance instance_of(const engine::ShapeRenderer& r, glm::vec3& half_extent
     inst.params.x = static_cast<float>(pattern_of(material));
     inst.params.w = material != nullptr && material->shader == "Unlit" ? 1.0f : 0.0f;
     const glm::vec3 scale = column_lengths(m);
+    mesh = mesh_of(r.shape);
+    if (const auto model = r.model.empty() ? std::nullopt : model_mesh(r.model)) {
+        mesh = *model;
+        inst.model = m;
+        inst.size = scale;
+        half_extents = glm::vec3(kModelReach);
+        return inst;
+    }
     switch (r.shape) {
         case engine::Shape::Box:
             inst.model = glm::scale(m, r.size);
@@ -279,8 +291,9 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera,
             continue;
         }
         glm::vec3 half{0.0f};
-        ShapeInstance inst = instance_of(*r, half);
-        const auto mesh = static_cast<std::size_t>(mesh_of(r->shape));
+        MeshKind kind = MeshKind::Box;
+        ShapeInstance inst = instance_of(*r, kind, half);
+        const auto mesh = static_cast<std::size_t>(kind);
         if (in_first_person(r->game_object())) {
             // Muzzle flashes and sight dots carry no material: they glow.
             if (r->shared_material() == nullptr)
@@ -290,8 +303,7 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera,
         }
         if (r->render_queue() > kTransparentQueue) {
             const float distance = glm::length(glm::vec3(inst.model[3]) - camera);
-            blended.push_back(
-                {r->render_queue(), distance, {pattern_of(inst), mesh_of(r->shape), inst}});
+            blended.push_back({r->render_queue(), distance, {pattern_of(inst), kind, inst}});
             continue;
         }
         const auto pattern = static_cast<std::size_t>(pattern_of(inst));

@@ -9,6 +9,7 @@ layout(location = 2) in mat4 i_model;
 layout(location = 6) in vec4 i_color;
 layout(location = 7) in vec4 i_params;
 layout(location = 8) in vec3 i_size;
+layout(location = 9) in vec4 a_paint;
 
 uniform mat4 u_view_proj;
 uniform mat4 u_light_view_proj;
@@ -39,7 +40,7 @@ void main() {
     v_normal = normalize(transpose(inverse(mat3(i_model))) * a_normal);
     v_local = a_position.xyz;
     v_local_normal = a_normal;
-    v_color = i_color;
+    v_color = vec4(mix(a_paint.rgb, i_color.rgb, a_paint.a), i_color.a);
     v_size = i_size;
     v_variant = fract(sin(dot(i_model[3].xz, vec2(12.9898, 78.233))) * 43758.5453);
     v_light = u_light_view_proj * world;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/window/soldier_model.hpp"
+
 namespace kw::window {
 namespace {
 
@@ -119,6 +121,13 @@ void build_shape(MeshKind kind, std::vector<ShapeVertex>& vertices,
         case MeshKind::Cylinder:
             add_cylinder(vertices, indices);
             break;
+        default: {
+            ModelBuilder model;
+            build_model(kind, model);
+            vertices = std::move(model.vertices());
+            indices = std::move(model.indices());
+            break;
+        }
     }
 }
 
@@ -140,6 +149,9 @@ ShapeMesh::ShapeMesh(MeshKind kind) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
                           reinterpret_cast<void*>(offsetof(ShapeVertex, normal)));
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                          reinterpret_cast<void*>(offsetof(ShapeVertex, paint)));
     glGenBuffers(1, &indices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,

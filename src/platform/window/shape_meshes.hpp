@@ -9,11 +9,14 @@
 
 namespace kw::window {
 
-// One vertex of a unit shape. `position.w` is the capsule half a vertex belongs to (+1 top,
-// -1 bottom, 0 elsewhere), so one capsule mesh serves every radius and height.
+// One vertex of a mesh. `position.w` is the capsule half a vertex belongs to (+1 top, -1
+// bottom, 0 elsewhere), so one capsule mesh serves every radius and height. `paint` mixes a
+// colour of the vertex's own (rgb) with the instance's by its w: the unit shapes take the
+// instance's colour alone.
 struct ShapeVertex {
     glm::vec4 position;
     glm::vec3 normal;
+    glm::vec4 paint{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 // Per-instance data of a batch: the model matrix (unit shape to world), colour, the material
@@ -26,14 +29,27 @@ struct ShapeInstance {
     glm::vec3 size{1.0f};  // metres of the shape's box in its own axes, for the patterns
 };
 
-// The unit shapes the renderer instances: a box of side 1, a sphere of diameter 1, a capsule
-// of radius 1 (stretched by the instance), a plane of side 1 in XZ facing +Y, and a capped
-// cylinder of diameter 1 and length 1 along Z (gun barrels and scopes).
-enum class MeshKind { Box, Sphere, Capsule, Plane, Cylinder };
-inline constexpr std::size_t kMeshKinds = 5;
+// The meshes the renderer instances. The unit shapes: a box of side 1, a sphere of diameter 1,
+// a capsule of radius 1 (stretched by the instance), a plane of side 1 in XZ facing +Y, and a
+// capped cylinder of diameter 1 and length 1 along Z (gun barrels and scopes). Then the models
+// that renderers name instead of a shape, in metres (soldier_model.hpp).
+enum class MeshKind {
+    Box,
+    Sphere,
+    Capsule,
+    Plane,
+    Cylinder,
+    SoldierTorsoTan,
+    SoldierTorsoBlack,
+    SoldierHead,
+    SoldierHelmet,
+    SoldierLeg,
+    SoldierRifle
+};
+inline constexpr std::size_t kMeshKinds = 11;
 
-// A vertex array holding one unit shape and an instance buffer; draw() uploads instances and
-// issues one instanced draw call.
+// A vertex array holding one mesh and an instance buffer; draw() uploads instances and issues
+// one instanced draw call.
 class ShapeMesh {
 public:
     explicit ShapeMesh(MeshKind kind);
@@ -53,7 +69,7 @@ private:
     std::size_t capacity_ = 0;
 };
 
-// The geometry of a unit shape, for the meshes and tests.
+// The geometry of a mesh kind, for the meshes and tests.
 void build_shape(MeshKind kind, std::vector<ShapeVertex>& vertices, std::vector<unsigned>& indices);
 
 }  // namespace kw::window

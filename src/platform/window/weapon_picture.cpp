@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -14,11 +15,7 @@
 namespace kw::window {
 namespace {
 
-constexpr std::pair<std::string_view, WeaponLook> kNames[] = {{"gun_pistol", WeaponLook::Pistol},
-                                                              {"gun_rifle", WeaponLook::Rifle},
-                                                              {"gun_sniper", WeaponLook::Sniper},
-                                                              {"gun_shotgun", WeaponLook::Shotgun},
-                                                              {"gun_heavy", WeaponLook::Heavy}};
+constexpr std::string_view kPrefix = "gun_";
 
 // The outline of a piece in the side view, in weapon space (z, y).
 std::array<glm::vec2, 4> outline(const WeaponPart& p) {
@@ -36,22 +33,8 @@ std::array<glm::vec2, 4> outline(const WeaponPart& p) {
     return out;
 }
 
-glm::vec4 shade(glm::vec3 color, float light, float alpha) {
-    // The gun's own colours are dark for a lit scene; a flat picture needs them lifted.
-    const glm::vec3 lifted = glm::min(color * 1.9f + glm::vec3(0.06f), glm::vec3(1.0f));
-    return {lifted * light, alpha};
-}
-
-}  // namespace
-
-std::optional<WeaponLook> weapon_picture_look(std::string_view sprite) {
-    for (const auto& [name, look] : kNames)
-        if (name == sprite)
-            return look;
-    return std::nullopt;
-}
-
-PictureFit fit_weapon_picture(WeaponLook look, glm::vec2 min, glm::vec2 max) {
+// The side view's bounds of a gun, y down.
+std::pair<glm::vec2, glm::vec2> side_bounds(WeaponLook look) {
     glm::vec2 lo(std::numeric_limits<float>::max());
     glm::vec2 hi(std::numeric_limits<float>::lowest());
     for (const WeaponPart& p : weapon_parts(look)) {
@@ -61,10 +44,47 @@ PictureFit fit_weapon_picture(WeaponLook look, glm::vec2 min, glm::vec2 max) {
             hi = glm::max(hi, flat);
         }
     }
+    return {lo, hi};
+}
+
+glm::vec4 shade(glm::vec3 color, float light, float alpha) {
+    // The gun's own colours are dark for a lit scene; a flat picture needs them lifted.
+    const glm::vec3 lifted = glm::min(color * 1.9f + glm::vec3(0.06f), glm::vec3(1.0f));
+    return {lifted * light, alpha};
+}
+
+}  // namespace
+
+std::optional<WeaponLook> weapon_picture_look(std::string_view sprite) {
+    if (!sprite.starts_with(kPrefix))
+        return std::nullopt;
+    const std::string_view name = sprite.substr(kPrefix.size());
+    for (std::size_t i = 0; i < kWeaponLooks; ++i) {
+        const auto look = static_cast<WeaponLook>(i);
+        const std::string_view weapon = weapon_look_name(look);
+        if (std::equal(name.begin(), name.end(), weapon.begin(), weapon.end(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return look;
+    }
+    return std::nullopt;
+}
+
+PictureFit fit_weapon_picture(WeaponLook look, glm::vec2 min, glm::vec2 max) {
+    // One scale for every gun, the one that fits the largest: a shorter gun stays shorter.
+    glm::vec2 largest(1e-4f);
+    glm::vec2 lo{0.0f}, hi{0.0f};
+    for (std::size_t i = 0; i < kWeaponLooks; ++i) {
+        const auto [a, b] = side_bounds(static_cast<WeaponLook>(i));
+        largest = glm::max(largest, b - a);
+        if (static_cast<WeaponLook>(i) == look) {
+            lo = a;
+            hi = b;
+        }
+    }
     const glm::vec2 room = (max - min) * 0.92f;
-    const glm::vec2 extent = glm::max(hi - lo, glm::vec2(1e-4f));
     PictureFit fit;
-    fit.scale = std::min(room.x / extent.x, room.y / extent.y);
+    fit.scale = std::min(room.x / largest.x, room.y / largest.y);
     fit.offset = (min + max) * 0.5f - (lo + hi) * 0.5f * fit.scale;
     return fit;
 }

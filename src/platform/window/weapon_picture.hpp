@@ -10,12 +10,14 @@ struct ImDrawList;
 
 namespace kw::window {
 
-// The look a picture name shows: "gun_pistol", "gun_rifle", "gun_sniper", "gun_shotgun" or
-// "gun_heavy"; none for other names.
+// The look a picture name shows: "gun_" and a weapon's name in lower case ("gun_mp5a",
+// "gun_m4a1", "gun_shotgun", "gun_ak47", "gun_ak74", "gun_awm", "gun_p88", "gun_heavy"); none
+// for other names.
 std::optional<WeaponLook> weapon_picture_look(std::string_view sprite);
 
 // Where the gun's side view lands in a rectangle: picture = offset + scale * (z, -y) of the
-// weapon's space, the muzzle to the right, the whole gun inside the rectangle and centred.
+// weapon's space, the muzzle to the right, centred. Every gun is drawn at the scale that fits
+// the largest of them into the rectangle, so their lengths compare from picture to picture.
 struct PictureFit {
     glm::vec2 offset{0.0f};
     float scale = 1.0f;

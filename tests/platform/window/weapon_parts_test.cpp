@@ -16,13 +16,14 @@ constexpr glm::vec3 kFlash{0.0f, 0.05f, 0.6f};
 struct Look {
     WeaponLook look;
     const char* name;
+    bool scoped;
 };
 
-constexpr Look kLooks[] = {{WeaponLook::Pistol, "pistol"},
-                           {WeaponLook::Rifle, "rifle"},
-                           {WeaponLook::Sniper, "sniper"},
-                           {WeaponLook::Shotgun, "shotgun"},
-                           {WeaponLook::Heavy, "heavy"}};
+constexpr Look kLooks[] = {
+    {WeaponLook::MP5A, "MP5A", false},       {WeaponLook::M4a1, "m4a1", false},
+    {WeaponLook::ShotGun, "ShotGun", false}, {WeaponLook::AK47, "AK47", false},
+    {WeaponLook::Ak74, "Ak74", true},        {WeaponLook::Awm, "Awm", true},
+    {WeaponLook::P88, "P88", true},          {WeaponLook::Heavy, "Heavy", true}};
 
 // The flash must sit on the barrel's end: a muzzle tube ends at the flash's depth, close to its
 // centre, and no piece of the gun pokes through the flash.
@@ -49,20 +50,34 @@ TEST(WeaponParts, EveryGunEndsInABarrelUnderTheMuzzleFlash) {
     }
 }
 
-// Guns of different kinds must not share a silhouette, and each is built of its pieces rather
-// than a single block: the stock end lies well behind the muzzle.
-TEST(WeaponParts, EachKindHasItsOwnShapeAndLength) {
-    std::vector<float> lengths;
+// Each weapon is found by its rig object's name. The rifles of the sniper family carry a
+// scope (a lens at the back of which the player looks) and reach further back than any of the
+// others, which have none.
+TEST(WeaponParts, ScopedRiflesAreLongerAndCarryALens) {
+    float shortest_scoped = 10.0f;
+    float longest_other = 0.0f;
     for (const Look& l : kLooks) {
         SCOPED_TRACE(l.name);
+        EXPECT_EQ(weapon_look_named(l.name), l.look);
+        EXPECT_EQ(weapon_look_name(l.look), l.name);
         float back = kMuzzleZ;
-        for (const WeaponPart& p : weapon_parts(l.look))
+        bool lens = false;
+        for (const WeaponPart& p : weapon_parts(l.look)) {
             back = std::min(back, p.center.z - p.size.z * 0.5f);
-        lengths.push_back(kMuzzleZ - back);
+            lens = lens || (p.shape == PartShape::Tube && p.color.b > p.color.r * 2.0f &&
+                            p.center.y > 0.07f);
+        }
+        EXPECT_EQ(lens, l.scoped);
+        const float length = kMuzzleZ - back;
+        EXPECT_GT(length, 0.45f);
+        if (l.scoped)
+            shortest_scoped = std::min(shortest_scoped, length);
+        else
+            longest_other = std::max(longest_other, length);
     }
-    EXPECT_LT(lengths[0], 0.25f);  // a pistol is held out in front, no stock
-    for (std::size_t i = 1; i < lengths.size(); ++i)
-        EXPECT_GT(lengths[i], 0.55f) << kLooks[i].name;
+    EXPECT_GT(shortest_scoped, longest_other);
+    EXPECT_FALSE(weapon_look_named("EmptyHands").has_value());
+    EXPECT_FALSE(weapon_look_named("mp5a").has_value());
 }
 
 // Each piece lands in the batch of its unit mesh, placed by the weapon's pose; a hidden gun
@@ -70,7 +85,7 @@ TEST(WeaponParts, EachKindHasItsOwnShapeAndLength) {
 TEST(WeaponModel, PiecesGoToTheirMeshesAtTheWeaponsPose) {
     std::array<std::vector<ShapeInstance>, kMeshKinds> out;
     ViewWeapon weapon;
-    weapon.look = WeaponLook::Sniper;
+    weapon.look = WeaponLook::Awm;
     weapon_shapes(weapon, out);
     for (const auto& list : out)
         EXPECT_TRUE(list.empty());
@@ -82,7 +97,7 @@ TEST(WeaponModel, PiecesGoToTheirMeshesAtTheWeaponsPose) {
     std::size_t total = 0;
     for (const auto& list : out)
         total += list.size();
-    EXPECT_EQ(total, weapon_parts(WeaponLook::Sniper).size());
+    EXPECT_EQ(total, weapon_parts(WeaponLook::Awm).size());
     const auto& tubes = out[static_cast<std::size_t>(MeshKind::Cylinder)];
     ASSERT_FALSE(tubes.empty());
     float front = 0.0f;

@@ -105,6 +105,7 @@ void ShapeRenderer::register_type(TypeRegistry& types) {
         .field("height", &ShapeRenderer::height)
         .field("color", &ShapeRenderer::color)
         .field("visible", &ShapeRenderer::visible)
+        .field("model", &ShapeRenderer::model)
         .field("materials", &ShapeRenderer::materials_);
 }
 

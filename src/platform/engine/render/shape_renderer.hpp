@@ -34,6 +34,9 @@ public:
     float height = 2.0f;
     glm::vec4 color{1.0f};  // multiplied with the material colour
     bool visible = true;
+    // A model of the window's renderer drawn in the object's space instead of the shape; empty
+    // (or a name the renderer does not know) draws the shape.
+    std::string model;
 
     // Shared with every renderer that names the same material.
     const std::vector<MaterialRef>& shared_materials() const { return materials_.bound; }
