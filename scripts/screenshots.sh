@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Renders the README's screenshots into docs/ from scripted window runs under a virtual display
 # (Xvfb with Mesa's software OpenGL): the menu (when the build has one), also with the keyboard's
-# focus ring, a mission after its briefing, each city, the wave arena, a head shot, the player
-# hurt, a mission's completion and failure panels, the sniper scope and the options. Builds
-# first; the runs use a throw-away save and settings.
+# focus ring, the armoury's two pages, a mission after its briefing, each city, the wave arena, a
+# head shot, the player hurt, a mission's completion and failure panels, the sniper scope, a
+# soldier through it and the options. Builds first; the runs use a throw-away save and settings.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KESTREL_BUILD_DIR:-$root/build}"
@@ -24,6 +24,12 @@ if [ -f "$root/assets/scenes/UIScene.json" ]; then
   # The keyboard's focus ring: the first arrow shows it on Play, the second moves it down.
   shoot --scene UIScene --frames 40 --size 1280x720 --hold Down@0.2 --hold Down@0.4 \
     --screenshot "$root/docs/screenshot-menu-focus.png"
+  # The armoury: Play (30 reference pixels above the centre) opens it on the sub-machine guns;
+  # the "Sniper rifles" tab is at (805, 160).
+  shoot --scene UIScene --frames 40 --size 1280x720 --click 640,330@0.2 \
+    --screenshot "$root/docs/screenshot-armoury.png"
+  shoot --scene UIScene --frames 60 --size 1280x720 --click 640,330@0.2 --click 805,160@0.6 \
+    --screenshot "$root/docs/screenshot-armoury-snipers.png"
 fi
 shoot --level 1 --frames 150 --size 1280x720 --click 640,410@0.3 \
   --screenshot "$root/docs/screenshot-mission.png"
@@ -51,4 +57,7 @@ shoot --level 5 --seconds 30 --size 1280x720 --click 640,410@0.3 --hold MouseLef
 "$game" store set Sniper 3 --save "$scratch/progress.db" >/dev/null
 shoot --level 1 --frames 250 --size 1280x720 --click 640,410@0.3 --hold Alpha6@2.3 \
   --hold MouseRight@3.3 --screenshot "$root/docs/screenshot-scope.png"
+# A soldier through the scope: level 3's commando some 45 m off, walking his patrol.
+shoot --level 3 --frames 250 --size 1280x720 --click 640,410@0.3 --hold Alpha6@2.3 \
+  --hold MouseRight@3.3 --screenshot "$root/docs/screenshot-soldier.png"
 ls -1 "$root"/docs/screenshot-*.png

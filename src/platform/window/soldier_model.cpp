@@ -66,7 +66,7 @@ void head(ModelBuilder& m) {
 
 void helmet(ModelBuilder& m) {
     m.ellipsoid(at({0, -0.06f, -0.005f}), {0.128f, 0.11f, 0.145f}, 10, 6, cloth(), true);
-    m.ellipsoid(at({0, -0.062f, -0.005f}), {0.14f, 0.016f, 0.158f}, 10, 4, cloth(0.8f));
+    m.ellipsoid(at({0, -0.062f, -0.005f}), {0.14f, 0.016f, 0.158f}, 10, 2, cloth(0.8f));
     m.box(at({0, -0.03f, 0.136f}), {0.05f, 0.04f, 0.02f}, fixed(kStrap));
     for (const float x : {-0.1f, 0.1f})
         m.box(at({x, -0.145f, 0.02f}), {0.012f, 0.19f, 0.015f}, fixed(kStrap));
