@@ -36,7 +36,7 @@ struct SceneStats {
 };
 
 // Draws the engine's render data into the bound framebuffer, in this order: the sun's shadow
-// map; opaque shapes, one instanced draw per shape kind; the bars of world sliders
+// map; opaque shapes, one instanced draw per mesh; the bars of world sliders
 // (world_bars); the sky; transparent shapes back to front; the effects' dust and flesh puffs,
 // then flames; the player's weapon and its flame in their own depth range. The nearest point
 // light (a muzzle flash's) lights the shapes. Never changes game state. Needs a current OpenGL
