@@ -3,7 +3,8 @@
 // sun with its shadow map, in linear fog, seen from the player's roof at 1280 x 720 with vsync
 // off. Each box is an object with a shape renderer, the light and the camera are components,
 // the fog and ambient light are the scene's render settings: the window's front end draws them
-// as it draws a mission, with the shadow map of the high graphics quality (2048 texels).
+// as it draws a mission, at the medium graphics quality (a 2048-texel shadow map, no
+// anti-aliasing, the full window size).
 //
 //   PEERS_SCENE=scene.json PEERS_AGENTS=N [PEERS_SHOT=shot.png] bench_peer_render
 //
@@ -126,7 +127,7 @@ int main() {
     const auto dir = std::filesystem::temp_directory_path() / "kw-peer-render";
     std::filesystem::create_directories(dir);
     kw::window::Settings settings;
-    settings.quality = kw::window::GraphicsQuality::High;
+    settings.quality = kw::window::GraphicsQuality::Medium;
     settings.vsync = false;
     if (const std::string error = kw::window::save_settings(dir / "settings.json", settings);
         !error.empty()) {

@@ -1,7 +1,7 @@
-// Cost of drawing the mission's frame at 1280 x 720 in the window: the engine frame, the shadow
-// map, the city, the sky, the weapon, the UI and the swap, at the low and the high graphics
-// quality; and the same frame in play with the trigger held, so the muzzle flame, its light and
-// the impacts' dust are drawn too. Needs a display; under Xvfb it runs on Mesa's software
+// Cost of drawing the mission's frame in the window at 1280 x 720 and 1920 x 1080: the engine
+// frame, the shadow map, the city, the sky, the weapon, the UI and the swap, at each graphics
+// quality; and the same frame at 1280 x 720 in play with the trigger held, so the muzzle flame, its
+// light and the impacts' dust are drawn too. Needs a display; under Xvfb it runs on Mesa's software
 // renderer (no GPU). The counters give the draw calls of one frame.
 #include <benchmark/benchmark.h>
 
@@ -23,15 +23,15 @@
 
 namespace {
 
-// The mission scene in a window at the graphics quality of the argument (0 low, 1 high);
+// The mission scene in a window at the graphics quality of the first argument (0 low, 1
+// medium, 2 high) and the width of the second (16:9);
 // `firing` closes the briefing, lets the rig settle and holds the trigger of the gun in hand.
 void mission_frames(benchmark::State& state, bool firing) {
     kw::engine::Log::set_stream(nullptr);
     const auto dir = std::filesystem::temp_directory_path() / "kw-render-bench";
     std::filesystem::create_directories(dir);
     kw::window::Settings settings;
-    settings.quality =
-        state.range(0) == 0 ? kw::window::GraphicsQuality::Low : kw::window::GraphicsQuality::High;
+    settings.quality = static_cast<kw::window::GraphicsQuality>(state.range(0));
     if (const std::string error = kw::window::save_settings(dir / "settings.json", settings);
         !error.empty()) {
         state.SkipWithError(error.c_str());
@@ -41,7 +41,8 @@ void mission_frames(benchmark::State& state, bool firing) {
     try {
         kw::window::FrontEndConfig config;
         config.settings_file = dir / "settings.json";
-        config.size = glm::ivec2(1280, 720);
+        const auto width = static_cast<int>(state.range(1));
+        config.size = glm::ivec2(width, width * 9 / 16);
         config.paced = false;
         front = std::make_unique<kw::window::FrontEnd>(config);
     } catch (const kw::window::WindowUnavailable& e) {
@@ -88,9 +89,8 @@ void BM_Mission1WindowFrame(benchmark::State& state) {
     mission_frames(state, false);
 }
 BENCHMARK(BM_Mission1WindowFrame)
-    ->ArgName("quality")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"quality", "width"})
+    ->ArgsProduct({{0, 1, 2}, {1280, 1920}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
@@ -98,9 +98,8 @@ void BM_Mission1WindowFrameFiring(benchmark::State& state) {
     mission_frames(state, true);
 }
 BENCHMARK(BM_Mission1WindowFrameFiring)
-    ->ArgName("quality")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"quality", "width"})
+    ->ArgsProduct({{0, 1, 2}, {1280}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 

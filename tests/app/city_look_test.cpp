@@ -36,13 +36,14 @@ double textured_share(const Picture& p, int top) {
 }
 
 // Mission 1 after its briefing, as a player first sees the city, at each graphics quality of
-// the settings file: the high one must read as textured surfaces, the low one is the plain look.
-TEST_F(Window, TheCityReadsAsTexturedSurfacesAtHighQualityAndPlainAtLow) {
+// the settings file: the medium and high ones must read as textured surfaces, the low one is
+// the plain look.
+TEST_F(Window, TheCityReadsAsTexturedSurfacesAtMediumAndHighQualityAndPlainAtLow) {
     const struct {
         const char* quality;
         double min_share;
         double max_share;
-    } cases[] = {{"high", 0.25, 1.0}, {"low", 0.0, 0.2}};
+    } cases[] = {{"medium", 0.25, 1.0}, {"high", 0.25, 1.0}, {"low", 0.0, 0.2}};
     for (const auto& c : cases) {
         fs::create_directories(dir / "config" / "kestrelwatch");
         std::ofstream(dir / "config" / "kestrelwatch" / "settings.json")

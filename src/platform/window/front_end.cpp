@@ -46,7 +46,7 @@ FrontEnd::FrontEnd(FrontEndConfig config) : config_(std::move(config)) {
     for (const std::string& note : notes)
         engine::log(note);
     window_ = std::make_unique<GameWindow>(window_config(config_, settings_));
-    scene_ = std::make_unique<SceneRenderer>(settings_.quality);
+    scene_ = std::make_unique<SceneRenderer>(graphics_preset(settings_.quality));
     applied_ = settings_;
     apply_look();
 }
@@ -73,8 +73,12 @@ void FrontEnd::apply_settings() {
     apply_look();
     if (config_.paced)
         window_->set_vsync(settings_.vsync);
-    if (scene_->quality() != settings_.quality)
-        scene_ = std::make_unique<SceneRenderer>(settings_.quality);
+    if (applied_.quality != settings_.quality) {
+        scene_ = std::make_unique<SceneRenderer>(graphics_preset(settings_.quality));
+        scene_target_.reset();
+        resolve_target_.reset();
+        scene_target_failed_ = false;
+    }
     if (!config_.size) {
         if (settings_.resolution != applied_.resolution)
             window_->set_windowed_size(settings_.resolution);
@@ -251,16 +255,61 @@ void FrontEnd::draw_ui_layers(engine::Engine& engine, const FrameView& view, glm
                        engine.input().pointer());
 }
 
+void FrontEnd::draw_scene(engine::Engine& engine, const FrameView& view, glm::ivec2 size) {
+    const GraphicsPreset& preset = scene_->preset();
+    const glm::ivec2 scaled =
+        glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(size) * preset.render_scale)));
+    if (scene_target_failed_ || (scaled == size && preset.samples <= 1)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        stats_ = scene_->draw(engine, size, view);
+        return;
+    }
+    if (scene_target_ == nullptr || scene_target_->size() != scaled) {
+        try {
+            scene_target_ = std::make_unique<OffscreenTarget>(scaled, preset.samples);
+            // A multisampled picture is resolved at its own size before it is stretched.
+            resolve_target_ = preset.samples > 1 && scaled != size
+                                  ? std::make_unique<OffscreenTarget>(scaled)
+                                  : nullptr;
+        } catch (const std::exception& e) {
+            engine::log(std::string("Graphics: ") + e.what() +
+                        "; the scene is drawn at the window's size without anti-aliasing");
+            scene_target_.reset();
+            resolve_target_.reset();
+            scene_target_failed_ = true;
+            draw_scene(engine, view, size);
+            return;
+        }
+    }
+    scene_target_->bind();
+    stats_ = scene_->draw(engine, scaled, view);
+    const OffscreenTarget* picture = scene_target_.get();
+    if (resolve_target_ != nullptr) {
+        scene_target_->blit_to(*resolve_target_);
+        picture = resolve_target_.get();
+    }
+    picture->blit_to(0, size);
+}
+
 std::string FrontEnd::capture(engine::Engine& engine, const FrameView& view,
                               const engine::CaptureRequest& request, glm::ivec2 size) {
     // Drawn again off screen: the window's own pixels are not ours where another window
-    // covers it, and the multiplier needs a larger picture anyway.
+    // covers it, and the multiplier needs a larger picture anyway. At the full size, with the
+    // preset's anti-aliasing.
     const int m = std::max(1, request.resolution_multiplier);
     std::string error;
     try {
         const OffscreenTarget target(size * m);
-        target.bind();
-        scene_->draw(engine, size * m, view);
+        const int samples = scene_target_failed_ ? 1 : scene_->preset().samples;
+        if (samples > 1) {
+            const OffscreenTarget sampled(size * m, samples);
+            sampled.bind();
+            scene_->draw(engine, size * m, view);
+            sampled.blit_to(target);
+        } else {
+            target.bind();
+            scene_->draw(engine, size * m, view);
+        }
         window_->render_ui(static_cast<float>(m));
         glReadBuffer(GL_COLOR_ATTACHMENT0);
         error = write_png(request.file, size * m);
@@ -295,8 +344,7 @@ std::string FrontEnd::present_frame(engine::Engine& engine, const FrameView& vie
     developer_.draw(stats_, ui_draw_calls_, view, debug_drawing_);
     ImGui::Render();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    stats_ = scene_->draw(engine, size, view);
+    draw_scene(engine, view, size);
     window_->render_ui(1.0f);
     ui_draw_calls_ = 0;
     if (const ImDrawData* data = ImGui::GetDrawData()) {

@@ -9,6 +9,7 @@
 #include "platform/engine/render/render_system.hpp"
 #include "platform/window/developer_overlay.hpp"
 #include "platform/window/engine_voices.hpp"
+#include "platform/window/frame_capture.hpp"
 #include "platform/window/frame_pacer.hpp"
 #include "platform/window/frame_view.hpp"
 #include "platform/window/game_window.hpp"
@@ -99,6 +100,9 @@ private:
     // Arrows, Enter and the pads' d-pad and A move the focus and press; B is Escape.
     void navigate(engine::Engine& engine, const FrameView& view, WindowEvents& events);
     void draw_ui_layers(engine::Engine& engine, const FrameView& view, glm::vec2 size);
+    // The scene into the window's framebuffer, drawn at the preset's render scale and samples
+    // off screen first where they ask for it.
+    void draw_scene(engine::Engine& engine, const FrameView& view, glm::ivec2 size);
     std::string present_frame(engine::Engine& engine, const FrameView& view, float real_dt,
                               const engine::CaptureRequest* screenshot);
     // Returns an error message, or empty once the file is written.
@@ -110,6 +114,11 @@ private:
     Settings applied_;  // what the window was last given
     std::unique_ptr<GameWindow> window_;
     std::unique_ptr<SceneRenderer> scene_;
+    // The scene's own picture when the preset scales or multisamples it, and where a
+    // multisampled one is resolved before it is stretched.
+    std::unique_ptr<OffscreenTarget> scene_target_;
+    std::unique_ptr<OffscreenTarget> resolve_target_;
+    bool scene_target_failed_ = false;  // the driver could not make it: drawn directly
     FramePacer pacer_;
     DeveloperOverlay developer_;
     OptionsOverlay options_;

@@ -20,9 +20,6 @@
 namespace kw::window {
 namespace {
 
-constexpr int kShadowSize = 2048;
-// How far from the camera shadows are cast: a sniper's whole field of view over the city.
-constexpr float kShadowReach = 260.0f;
 // Render queues above this are blended.
 constexpr int kTransparentQueue = 2500;
 // The tag of the object holding the player's weapons: its renderers are drawn in front.
@@ -36,13 +33,13 @@ constexpr float kCloudCover = 0.5f;
 // How far a model reaches from its object, for the shadow's bounds.
 constexpr float kModelReach = 0.4f;
 
-// One program of the scene's GLSL at a quality: the sources leave the version line and the
-// DETAIL switch to here.
+// One program of the scene's GLSL, textured or not, for a pattern: the sources leave the
+// version line, the DETAIL switch and the pattern's number to here.
 std::unique_ptr<GlProgram> program(const std::string& name, const char* vertex,
-                                   const char* fragment, GraphicsQuality quality,
+                                   const char* fragment, bool textured,
                                    Pattern pattern = Pattern::Plain) {
-    std::string header = std::string("#version 330 core\n#define DETAIL ") +
-                         (quality == GraphicsQuality::High ? "1" : "0") + "\n";
+    std::string header =
+        std::string("#version 330 core\n#define DETAIL ") + (textured ? "1" : "0") + "\n";
     for (std::size_t i = 0; i < kPatterns; ++i)
         header += "#define " + std::string(kPatternNames[i]) + " " + std::to_string(i) + "\n";
     header += "#define PATTERN " + std::to_string(static_cast<int>(pattern)) + "\n";
@@ -221,15 +218,16 @@ std::optional<glm::mat4> camera_view_projection(const engine::Engine& engine, gl
            view_of(camera->game_object().transform());
 }
 
-SceneRenderer::SceneRenderer(GraphicsQuality quality) : quality_(quality) {
+SceneRenderer::SceneRenderer(const GraphicsPreset& preset) : preset_(preset) {
+    const bool textured = preset.textured;
     for (std::size_t i = 0; i < kPatterns; ++i) {
         shapes_[i] = program(std::string("shapes ") + kPatternNames[i], kShapeVertexShader,
-                             kShapeFragmentShader, quality, static_cast<Pattern>(i));
+                             kShapeFragmentShader, textured, static_cast<Pattern>(i));
     }
-    shadow_ = program("shadow", kShapeVertexShader, kShadowFragmentShader, quality);
+    shadow_ = program("shadow", kShapeVertexShader, kShadowFragmentShader, textured);
     effects_ = std::make_unique<EffectsRenderer>();
-    sky_ = program("sky", kSkyVertexShader, kSkyFragmentShader, quality);
-    if (quality == GraphicsQuality::High)
+    sky_ = program("sky", kSkyVertexShader, kSkyFragmentShader, textured);
+    if (textured)
         surfaces_ = std::make_unique<SurfaceTextureArray>();
     for (std::size_t i = 0; i < kMeshKinds; ++i)
         meshes_[i] = std::make_unique<ShapeMesh>(static_cast<MeshKind>(i));
@@ -237,7 +235,7 @@ SceneRenderer::SceneRenderer(GraphicsQuality quality) : quality_(quality) {
 
     glGenTextures(1, &shadow_texture_);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, preset.shadow_size, preset.shadow_size, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -314,7 +312,7 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera,
             glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
         if (frustum.sees(center, extent))
             b.visible[pattern][mesh].push_back(inst);
-        if (glm::length(center - camera) > kShadowReach)
+        if (glm::length(center - camera) > preset_.shadow_reach)
             continue;
         b.bounds_min = glm::min(b.bounds_min, center - extent);
         b.bounds_max = glm::max(b.bounds_max, center + extent);
@@ -364,8 +362,8 @@ void SceneRenderer::draw_batches(const PatternBatches& batches, SceneStats& stat
 
 glm::mat4 SceneRenderer::shadow_pass(glm::vec3 sun_direction, glm::vec3 camera, SceneStats& stats) {
     const Batches& b = batches_;
-    const glm::vec3 lo = glm::max(b.bounds_min, camera - glm::vec3(kShadowReach));
-    const glm::vec3 hi = glm::min(b.bounds_max, camera + glm::vec3(kShadowReach));
+    const glm::vec3 lo = glm::max(b.bounds_min, camera - glm::vec3(preset_.shadow_reach));
+    const glm::vec3 hi = glm::min(b.bounds_max, camera + glm::vec3(preset_.shadow_reach));
     const glm::vec3 center = (lo + hi) * 0.5f;
     const float radius = glm::length(hi - lo) * 0.5f + 1.0f;
     const glm::vec3 up =
@@ -386,7 +384,7 @@ glm::mat4 SceneRenderer::shadow_pass(glm::vec3 sun_direction, glm::vec3 camera, 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, preset_.shadow_size, preset_.shadow_size);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
@@ -485,7 +483,7 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
     set_shapes("u_fog_start", environment.fog_start);
     set_shapes("u_fog_end", environment.fog_end);
     set_shapes("u_shadows", shadows ? 1 : 0);
-    set_shapes("u_shadow_texel", 1.0f / kShadowSize);
+    set_shapes("u_shadow_texel", 1.0f / static_cast<float>(preset_.shadow_size));
     set_shapes("u_shadow_map", kShadowUnit);
     const PointLight point = nearest_point_light(engine, eye_position);
     set_shapes("u_point_position", point.position);

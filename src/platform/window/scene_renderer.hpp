@@ -9,8 +9,8 @@
 #include "platform/window/effects_renderer.hpp"
 #include "platform/window/frame_view.hpp"
 #include "platform/window/gl_program.hpp"
+#include "platform/window/graphics_preset.hpp"
 #include "platform/window/scene_shaders.hpp"
-#include "platform/window/settings.hpp"
 #include "platform/window/shape_meshes.hpp"
 #include "platform/window/surface_texture_array.hpp"
 
@@ -43,7 +43,7 @@ struct SceneStats {
 // 3.3 core context for its whole life.
 class SceneRenderer {
 public:
-    explicit SceneRenderer(GraphicsQuality quality);
+    explicit SceneRenderer(const GraphicsPreset& preset);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -51,7 +51,7 @@ public:
     // `size` is the framebuffer's, in pixels.
     SceneStats draw(const engine::Engine& engine, glm::ivec2 size, const FrameView& view);
 
-    GraphicsQuality quality() const { return quality_; }
+    const GraphicsPreset& preset() const { return preset_; }
 
 private:
     using MeshBatches = std::array<std::vector<ShapeInstance>, kMeshKinds>;
@@ -91,12 +91,12 @@ private:
         }
     }
 
-    GraphicsQuality quality_;
+    GraphicsPreset preset_;
     std::array<std::unique_ptr<GlProgram>, kPatterns> shapes_;
     std::unique_ptr<GlProgram> shadow_;
     std::unique_ptr<GlProgram> sky_;
     std::array<std::unique_ptr<ShapeMesh>, kMeshKinds> meshes_;
-    // Only at high quality.
+    // Only for a textured preset.
     std::unique_ptr<SurfaceTextureArray> surfaces_;
     std::unique_ptr<EffectsRenderer> effects_;
     GLuint sky_vao_ = 0;

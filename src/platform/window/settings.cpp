@@ -57,10 +57,12 @@ Settings from_json(const nlohmann::json& j, std::vector<std::string>& notes) {
     if (j.contains("quality")) {
         const auto& q = j.at("quality");
         if (!q.is_string())
-            throw std::invalid_argument("quality is not \"low\" or \"high\"");
+            throw std::invalid_argument("quality is not \"low\", \"medium\" or \"high\"");
         // An unknown word keeps the default, like a resolution the options do not offer.
-        if (q == "low")
-            s.quality = GraphicsQuality::Low;
+        for (std::size_t i = 0; i < std::size(kQualityNames); ++i) {
+            if (q == kQualityNames[i])
+                s.quality = static_cast<GraphicsQuality>(i);
+        }
     }
     number("pad_look_sensitivity", s.pad_look_sensitivity, 0.1f, 5.0f);
     number("pad_dead_zone", s.pad_dead_zone, 0.0f, 0.5f);
@@ -158,7 +160,7 @@ std::string save_settings(const std::filesystem::path& file, const Settings& s) 
                               {"resolution", {s.resolution.x, s.resolution.y}},
                               {"vsync", s.vsync},
                               {"frame_cap", s.frame_cap},
-                              {"quality", s.quality == GraphicsQuality::Low ? "low" : "high"},
+                              {"quality", kQualityNames[static_cast<std::size_t>(s.quality)]},
                               {"learned_controls", s.learned_controls},
                               {"pad_look_sensitivity", s.pad_look_sensitivity},
                               {"pad_dead_zone", s.pad_dead_zone},

@@ -9,10 +9,13 @@
 
 namespace kw::window {
 
-// How the city is drawn: "low" is the plain look of flat-shaded patterns, cheapest under a
-// software renderer; "high" adds the surface textures, cloud, glass reflections and softer
-// shadows.
-enum class GraphicsQuality { Low, High };
+// The graphics presets (graphics_preset.hpp says what each sets): "low" is the plain look of
+// flat-shaded patterns at three quarters of the window's pixels with a smaller, shorter shadow
+// map, for a slow machine; "medium" the textured city; "high" the same, anti-aliased.
+enum class GraphicsQuality { Low, Medium, High };
+
+// The settings file's names of the qualities, in the enum's order.
+inline constexpr const char* kQualityNames[] = {"low", "medium", "high"};
 
 // The player's desktop settings, kept in settings.json. Values outside their range are held
 // within it when read.
@@ -29,7 +32,7 @@ struct Settings {
     glm::ivec2 resolution{1280, 720};  // windowed size, kMinWindowSize .. kMaxWindowSize
     bool vsync = true;                 // where the display honours it
     int frame_cap = 60;                // frames per second, one of frame_caps(); 0: none
-    GraphicsQuality quality = GraphicsQuality::High;
+    GraphicsQuality quality = GraphicsQuality::Medium;
     // The controls the player has used, whose heads-up hints are no longer shown; sorted.
     std::vector<std::string> learned_controls;
     float pad_look_sensitivity = 1.0f;  // 0.1 .. 5, times the base turning speed of the pad

@@ -81,7 +81,7 @@ TEST_F(SettingsFile, ValuesOutsideTheirRangeAreHeldWithinIt) {
     EXPECT_EQ(s.effects_volume, 1.0f);
     EXPECT_EQ(s.interface_volume, 0.0f);
     EXPECT_EQ(s.resolution, glm::ivec2(1280, 720));  // smaller than a window may be
-    EXPECT_EQ(s.quality, GraphicsQuality::High);     // not a quality
+    EXPECT_EQ(s.quality, GraphicsQuality::Medium);   // not a quality
     EXPECT_EQ(s.learned_controls, (std::vector<std::string>{"move", "switch"}));
     EXPECT_THAT(notes, IsEmpty());
 }
