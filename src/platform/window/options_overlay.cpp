@@ -1,6 +1,8 @@
 #include "platform/window/options_overlay.hpp"
 
 #include <imgui.h>
+
+#include <iterator>
 #include <string>
 
 #include "platform/window/options_style.hpp"
@@ -16,6 +18,12 @@ std::string size_label(glm::ivec2 size) {
 std::string cap_label(int cap) {
     return cap == 0 ? std::string("Unlimited") : std::to_string(cap) + " fps";
 }
+
+// The graphics presets by name and what each does, in GraphicsQuality's order.
+constexpr const char* kQualityLabels[] = {"Low", "Medium", "High"};
+constexpr const char* kQualityHints[] = {
+    "Plain surfaces, 3/4 resolution, shorter shadows: for a slow machine",
+    "Textured city at full resolution", "Textured city, 4x anti-aliasing: for a graphics card"};
 
 // Text from the game's own font at `pixels`, whatever size the atlas holds nearest.
 void push_font(const UiFonts& fonts, float pixels, bool bold) {
@@ -68,6 +76,15 @@ void OptionsOverlay::draw_general(Settings& s, float ui_scale, const UiFonts& fo
         }
         ImGui::EndCombo();
     }
+    const auto quality = static_cast<std::size_t>(s.quality);
+    if (ImGui::BeginCombo("Graphics", kQualityLabels[quality])) {
+        for (std::size_t i = 0; i < std::size(kQualityLabels); ++i) {
+            if (ImGui::Selectable(kQualityLabels[i], i == quality))
+                s.quality = static_cast<GraphicsQuality>(i);
+        }
+        ImGui::EndCombo();
+    }
+    ImGui::TextDisabled("%s", kQualityHints[static_cast<std::size_t>(s.quality)]);
 }
 
 void OptionsOverlay::draw_controls(Settings& s, float ui_scale, const UiFonts& fonts,

@@ -346,14 +346,22 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera,
 }
 
 void SceneRenderer::draw_batches(const PatternBatches& batches, SceneStats& stats,
-                                 const GlProgram* depth_only) {
+                                 const GlProgram* depth_only, GLenum cull) {
     for (std::size_t p = 0; p < kPatterns; ++p) {
         const MeshBatches& meshes = batches[p];
         (depth_only != nullptr ? *depth_only : *shapes_[p]).use();
         for (std::size_t i = 0; i < kMeshKinds; ++i) {
             if (meshes[i].empty())
                 continue;
+            // Boxes are closed and wound outward: the faces turned away are never seen.
+            const bool culled = cull != GL_NONE && static_cast<MeshKind>(i) == MeshKind::Box;
+            if (culled) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(cull);
+            }
             meshes_[i]->draw(meshes[i].data(), meshes[i].size());
+            if (culled)
+                glDisable(GL_CULL_FACE);
             ++stats.draw_calls;
             stats.shapes += static_cast<int>(meshes[i].size());
         }
@@ -390,7 +398,10 @@ glm::mat4 SceneRenderer::shadow_pass(glm::vec3 sun_direction, glm::vec3 camera, 
     glPolygonOffset(2.0f, 4.0f);
     shadow_->use();
     shadow_->set("u_view_proj", light_view_proj);
-    draw_batches(batches_.opaque, stats, shadow_.get());
+    // A box's faces turned to the sun are left out: each pixel of the map is written by the
+    // faces beyond, half the work, and no lit face can then shadow itself.
+    glFrontFace(GL_CCW);
+    draw_batches(batches_.opaque, stats, shadow_.get(), GL_FRONT);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     return light_view_proj;
@@ -495,10 +506,13 @@ SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     shadow_->use();
     shadow_->set("u_view_proj", view_proj);
-    draw_batches(batches_.visible, stats, shadow_.get());
+    // The view's Z flip mirrors the boxes' winding.
+    glFrontFace(GL_CW);
+    draw_batches(batches_.visible, stats, shadow_.get(), GL_BACK);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
-    draw_batches(batches_.visible, stats);
+    draw_batches(batches_.visible, stats, nullptr, GL_BACK);
+    glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
     // Drawn after the shadow pass: the bars over soldiers cast no shadow.
     bars_.clear();

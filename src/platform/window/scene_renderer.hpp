@@ -79,9 +79,10 @@ private:
     void collect(const engine::Engine& engine, glm::vec3 camera, const glm::mat4& view_proj,
                  const FrameView& view);
     glm::mat4 shadow_pass(glm::vec3 sun_direction, glm::vec3 camera, SceneStats& stats);
-    // Each pattern's batches with its program, or all with `depth_only` when given.
+    // Each pattern's batches with its program, or all with `depth_only` when given; boxes with
+    // the faces `cull` names (GL_FRONT, GL_BACK) left out, or none with GL_NONE.
     void draw_batches(const PatternBatches& batches, SceneStats& stats,
-                      const GlProgram* depth_only = nullptr);
+                      const GlProgram* depth_only = nullptr, GLenum cull = GL_NONE);
     // Sets a uniform of every shape program.
     template <typename T>
     void set_shapes(const char* uniform, const T& value) const {
