@@ -12,6 +12,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   clang-14 libclang-rt-14-dev
   help2man desktop-file-utils appstream lintian
+  python3-matplotlib
 )
 
 missing=()

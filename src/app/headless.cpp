@@ -1,5 +1,6 @@
 #include "app/headless.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -45,6 +46,11 @@ std::string mission_summary(engine::Engine& e, int kill_target) {
     // The wave mode runs until the player dies: how far he came is its score.
     if (const auto* waves = dynamic_cast<const mission::WaveSystem*>(state::flags.instance.get()))
         summary += ", wave " + std::to_string(waves->wave_Number);
+    // What a fight cost: the health bar's whole points left, 0 once fallen.
+    if (player != nullptr)
+        summary +=
+            ", health " +
+            std::to_string(player->dead ? 0 : static_cast<int>(std::max(0.0f, player->hit_points)));
     return summary;
 }
 

@@ -179,7 +179,7 @@ TEST_P(MissionRuns, TheLevelSetsUpTheMissionAndPressesWorkItsButtons) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_THAT(r.out,
                 HasSubstr(std::string("Summary: scene Mission1, level 1, outcome playing, kills 0, "
-                                      "cash 0, gold 0, frames 180, ") +
+                                      "cash 0, gold 0, health 100, frames 180, ") +
                           GetParam().summary_tail));
     EXPECT_THAT(r.out, HasSubstr(GetParam().log_line));
 }
@@ -208,7 +208,8 @@ TEST_F(Program, TheWaveModeEndsWithTheHuntersKillingAPlayerWhoDoesNothing) {
         EXPECT_THAT(r.out, HasSubstr("counter_loop_Enemy4\n"));
         // The failure panel stops time long before the 120 s are up.
         EXPECT_THAT(r.out, HasSubstr("Summary: scene Mission1, level 22, outcome failed, kills 0, "
-                                     "cash 0, gold 0, wave 1, frames 7200, game seconds "));
+                                     "cash 0, gold 0, wave 1, health 0, frames 7200, "
+                                     "game seconds "));
         EXPECT_THAT(r.out, ::testing::Not(HasSubstr("game seconds 120")));
     }
 }
