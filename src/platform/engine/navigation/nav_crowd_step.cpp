@@ -235,11 +235,14 @@ void NavCrowdStep::update(dtCrowd& crowd, float dt, WorkerPool* pool, unsigned h
         scratch->avoidance->init(6, 8);
         lanes_.push_back(std::move(scratch));
     }
+    // Detour keeps the agents in one array; asking for each by index costs a call apiece, and
+    // most of a large crowd's slots are empty.
     active_.clear();
-    for (int i = 0; i < crowd.getAgentCount(); ++i) {
-        dtCrowdAgent* ag = crowd.getEditableAgent(i);
-        if (ag->active)
-            active_.push_back(ag);
+    const int count = crowd.getAgentCount();
+    dtCrowdAgent* agents = count > 0 ? crowd.getEditableAgent(0) : nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (agents[i].active)
+            active_.push_back(&agents[i]);
     }
 
     each_agent(pool, helpers,

@@ -306,7 +306,11 @@ void WorldState::ray_test_outside(btCollisionWorld::RayResultCallback& callback,
 WorkerPool* WorldState::query_pool() const {
     unsigned threads = query_threads;
     if (threads == 0) {
-        threads = std::clamp(std::thread::hardware_concurrency(), 1u, kDefaultQueryThreads);
+        // Asked once: the C library reads the count from a file at every call, and the pool is
+        // asked for every frame.
+        static const unsigned cores =
+            std::clamp(std::thread::hardware_concurrency(), 1u, kDefaultQueryThreads);
+        threads = cores;
     }
     if (threads <= 1) {
         return nullptr;
