@@ -56,11 +56,14 @@ glm::vec3 AI::eye_point() const {
 }
 
 glm::vec3 AI::target_point() const {
-    const engine::GameObject* t = target.get();
+    return aim_point(target.get(), targetEyeHeight);
+}
+
+glm::vec3 AI::aim_point(const engine::GameObject* t, float eye_height) const {
     if (t == nullptr)
         return eye_point();
     // The player crouches and lies down while aimed at: the aim follows the body.
-    float height = targetEyeHeight;
+    float height = eye_height;
     if (t == playerTransform.get()) {
         if (const auto* walker = t->get_component<framework::FPSWalker>())
             height = walker->aim_height();
@@ -117,6 +120,13 @@ void AI::on_enable() {
     show_idle();
     if (!spawned)
         start_routine(SpawnNPC(), "SpawnNPC");
+    if (auto* physics = engine().system<engine::PhysicsSystem>())
+        physics->add_cast_forecast(*this, [this] { return forecast_sight(); });
+}
+
+void AI::on_disable() {
+    if (auto* physics = engine().system<engine::PhysicsSystem>())
+        physics->remove_cast_forecasts(*this);
 }
 
 void AI::configure_clips() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,9 +157,11 @@ public:
 
     // Eye point: position + up × eyeHeight.
     glm::vec3 eye_point() const;
-    // Target point: the target's position + its up × targetEyeHeight; the eye point without
-    // a target.
+    // Target point: aim_point of the target at targetEyeHeight.
     glm::vec3 target_point() const;
+    // The point looked at on `target`: its position + its up × eye_height (the player's aim
+    // height for the player); the eye point without a target.
+    glm::vec3 aim_point(const engine::GameObject* target, float eye_height) const;
 
     // SoldierLink.
     engine::Component& component() override { return *this; }
@@ -189,11 +192,27 @@ public:
 
 protected:
     void on_enable() override;
+    void on_disable() override;
     void start() override;
     void update() override;
     void on_draw_gizmos() override;
 
 private:
+    // What the sight test looks at after hearing and the lean-pivot switch, worked out without
+    // changing anything.
+    struct SightAim {
+        engine::GameObject* target = nullptr;
+        float eye_height = 0.0f;
+        bool heard = false;                           // a shot heard: perceived without a look
+        framework::WeaponBehavior* weapon = nullptr;  // the player's current weapon, when asked
+    };
+    SightAim sight_aim() const;
+    // The sight test's cast at `aim` (which has a target), or none beyond the attack range.
+    std::optional<engine::CastQuery> sight_cast(const SightAim& aim) const;
+    // The cast the next sight test will make, when one is due in this step or frame: the
+    // physics system casts the forecasts of all soldiers in one batch on its query threads.
+    std::optional<engine::CastQuery> forecast_sight() const;
+
     void show_idle();
     void configure_clips();
     void take_player_rig();
@@ -211,6 +230,8 @@ private:
 
     // A hit was recorded: attackedTime starts at 0, which must not read as a hit at time 0.
     bool hitTaken_ = false;
+    // Game time of the last sight test; watch and patrol look again a second later.
+    float sightTime_ = -1.0e9f;
 };
 
 }  // namespace kw::soldiers

@@ -21,6 +21,8 @@ constexpr float kLeanThreshold = 0.1f;
 constexpr float kShotAudibleTime = 2.0f;
 // Seconds an alerted soldier keeps chasing a shot it only heard.
 constexpr float kHeardTimeout = 6.0f;
+// Seconds between the sight tests of watch and patrol.
+constexpr float kSightPeriod = 1.0f;
 
 }  // namespace
 
@@ -38,69 +40,117 @@ void AI::point_at_player() {
     targetEyeHeight = player_eye_offset();
 }
 
-bool AI::CanSeeTarget() {
-    const glm::vec3 eye = eye_point();
-    framework::FPSWalker* walker = FPSWalker.get();
+AI::SightAim AI::sight_aim() const {
+    SightAim aim{target.get(), targetEyeHeight};
+    const framework::FPSWalker* walker = FPSWalker.get();
     engine::GameObject* body = playerTransform.get();
     engine::GameObject* pivot = walker != nullptr ? walker->lean_pivot.get() : nullptr;
+    if (!player_hostile() || body == nullptr)
+        return aim;
+    const auto at_player = [&] {
+        aim.target = body;
+        aim.eye_height = player_eye_offset();
+    };
+    const engine::Transform& b = body->transform();
+    const float d = glm::distance(eye_point(), b.position() + b.up() * player_eye_offset());
+    if (heardPlayer || huntPlayer) {
+        if (huntPlayer)
+            at_player();
+    } else if (d < listenRange && (aim.target == body || aim.target == nullptr)) {
+        const framework::WeaponInventory* weapons = player_weapons();
+        framework::WeaponBehavior* weapon =
+            weapons != nullptr ? weapons->current_weapon() : nullptr;
+        if (weapon != nullptr) {
+            aim.weapon = weapon;
+            if (now() < weapon->shoot_start_time + kShotAudibleTime && !weapon->silent_shots) {
+                at_player();
+                aim.heard = true;
+                return aim;
+            }
+        }
+    }
+    if (d < attackRangeAmt && walker != nullptr) {
+        const float lean = std::fabs(walker->lean_amount);
+        if (d > kLeanSwitchDistance && lean > kLeanThreshold && aim.target == body &&
+            pivot != nullptr) {
+            aim.eye_height = 0.0f;
+            aim.target = pivot;
+        }
+        if ((d < kLeanSwitchDistance || lean < kLeanThreshold) && pivot != nullptr &&
+            aim.target == pivot)
+            at_player();
+    }
+    return aim;
+}
 
-    if (player_hostile() && body != nullptr) {
-        const engine::Transform& b = body->transform();
-        const float d = glm::distance(eye, b.position() + b.up() * player_eye_offset());
-        if (heardPlayer || huntPlayer) {
-            if (huntPlayer)
-                point_at_player();
-        } else if (d < listenRange && (target.get() == body || !target)) {
-            const framework::WeaponInventory* weapons = player_weapons();
-            framework::WeaponBehavior* weapon =
-                weapons != nullptr ? weapons->current_weapon() : nullptr;
-            if (weapon != nullptr) {
-                WeaponBehaviorComponent = weapon;
-                if (now() < weapon->shoot_start_time + kShotAudibleTime && !weapon->silent_shots) {
-                    point_at_player();
-                    heardPlayer = true;
-                    timeout = now() + kHeardTimeout;
-                    return true;
-                }
-            }
-        }
-        if (d < attackRangeAmt && walker != nullptr) {
-            const float lean = std::fabs(walker->lean_amount);
-            if (d > kLeanSwitchDistance && lean > kLeanThreshold && target.get() == body &&
-                pivot != nullptr) {
-                targetEyeHeight = 0.0f;
-                target = pivot;
-            }
-            if ((d < kLeanSwitchDistance || lean < kLeanThreshold) && pivot != nullptr &&
-                target.get() == pivot)
-                point_at_player();
-        }
+std::optional<engine::CastQuery> AI::sight_cast(const SightAim& aim) const {
+    const glm::vec3 eye = eye_point();
+    const glm::vec3 point = aim_point(aim.target, aim.eye_height);
+    const float distance = glm::distance(eye, point);
+    if (distance > attackRangeAmt)
+        return std::nullopt;
+    const glm::vec3 direction = distance > 0.0f ? (point - eye) / distance : glm::vec3(0.0f);
+    // The player's body is looked for with a fat line, so that a post or a railing does not
+    // hide him; the lean pivot with a thin one, a soldier with a ray.
+    const framework::FPSWalker* walker = FPSWalker.get();
+    const engine::GameObject* pivot = walker != nullptr ? walker->lean_pivot.get() : nullptr;
+    const float own_radius = capsule ? capsule->radius : 0.0f;
+    float radius = 0.0f;
+    if (aim.target == playerTransform.get())
+        radius = 0.5f * own_radius;
+    else if (pivot != nullptr && aim.target == pivot)
+        radius = 0.01f * own_radius;
+    return engine::CastQuery{eye, direction, distance, radius, searchMask, false};
+}
+
+std::optional<engine::CastQuery> AI::forecast_sight() const {
+    // The attack looks at every step between its shots; watch and patrol once a second.
+    const bool due = behaviour == Behaviour::Attack
+                         ? attackFinished
+                         : target && now() + 1.0e-6f >= sightTime_ + kSightPeriod;
+    if (!due)
+        return std::nullopt;
+    const SightAim aim = sight_aim();
+    if (aim.heard || aim.target == nullptr)
+        return std::nullopt;
+    return sight_cast(aim);
+}
+
+bool AI::CanSeeTarget() {
+    sightTime_ = now();
+    const SightAim aim = sight_aim();
+    if (aim.weapon != nullptr)
+        WeaponBehaviorComponent = aim.weapon;
+    if (aim.target != target.get())
+        target = aim.target;
+    targetEyeHeight = aim.eye_height;
+    if (aim.heard) {
+        heardPlayer = true;
+        timeout = now() + kHeardTimeout;
+        return true;
     }
 
     engine::GameObject* t = target.get();
     if (t == nullptr)
         return false;
+    const glm::vec3 eye = eye_point();
     const glm::vec3 point = target_point();
     targetDistance = glm::distance(eye, point);
     targetDirection = targetDistance > 0.0f ? (point - eye) / targetDistance : glm::vec3(0.0f);
-    if (targetDistance > attackRangeAmt) {
+    const std::optional<engine::CastQuery> cast = sight_cast(aim);
+    if (!cast) {
         sightBlocked = true;
         return false;
     }
-
     auto* physics = engine().system<engine::PhysicsSystem>();
-    const float own_radius = capsule ? capsule->radius : 0.0f;
     if (physics == nullptr)
         hits.clear();
-    else if (t == body)
-        hits = physics->sphere_cast_all(eye, 0.5f * own_radius, targetDirection, targetDistance,
-                                        searchMask);
-    else if (pivot != nullptr && t == pivot)
-        hits = physics->sphere_cast_all(eye, 0.01f * own_radius, targetDirection, targetDistance,
-                                        searchMask);
     else
-        hits = physics->raycast_all(eye, targetDirection, targetDistance, searchMask);
+        hits = physics->cast_all(*cast);
 
+    framework::FPSWalker* walker = FPSWalker.get();
+    engine::GameObject* body = playerTransform.get();
+    engine::GameObject* pivot = walker != nullptr ? walker->lean_pivot.get() : nullptr;
     sightBlocked = false;
     targetCol = t->get_component<engine::Collider>();
     const engine::Collider* own = capsule.get();

@@ -231,8 +231,9 @@ std::string output_of_process(const std::string& args) {
     return out;
 }
 
-// The bot in the wave mode for a minute of game time, the hunters' crowd and the sight lines
-// split over the query threads: the whole output is the same on one, two and eight threads.
+// The bot in the wave mode for a minute of game time, the hunters' crowd, their sight casts and
+// the sight lines split over the query threads: the whole output is the same on one, two and eight
+// threads.
 TEST_F(Program, ASeededWaveRunPlaysTheSameOnAnyNumberOfThreads) {
     std::string first;
     for (const std::string threads : {"1", "2", "8"}) {

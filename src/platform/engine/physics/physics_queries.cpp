@@ -4,6 +4,7 @@
 #include <span>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include "platform/engine/physics/physics_world.hpp"
 #include "platform/engine/physics/world_state.hpp"
@@ -258,24 +259,21 @@ constexpr std::size_t kLinesPerChunk = 32;
 // of microseconds, and more on a busy machine.
 constexpr std::size_t kLinesPerHelper = 384;
 
-}  // namespace
-
-std::vector<Hit> PhysicsWorld::ray_cast_all(glm::vec3 origin, glm::vec3 direction,
-                                            float max_distance, std::uint32_t mask,
-                                            bool include_triggers) const {
+// Every body a ray enters or starts in. Reads the static hierarchy and Bullet's bodies without
+// changing them, so any thread may run it once the hierarchy is fresh.
+std::vector<Hit> ray_hits(const WorldState& state, glm::vec3 origin, glm::vec3 direction,
+                          float max_distance, const QueryFilter& filter) {
     const auto cast = make_cast(origin, direction, max_distance);
     if (!cast) {
         return {};
     }
-    const WorldState& state = *state_;
-    state.refresh_statics();
-    const QueryFilter filter{mask, include_triggers};
     std::vector<std::uint32_t> inside;
-    state.statics.holding(origin, mask, include_triggers, inside);
+    state.statics.holding(origin, filter.mask, filter.include_triggers, inside);
     std::vector<RawHit> raw;
     if (cast->length > 0.0f) {
         std::vector<StaticHit> statics;
-        state.statics.all(cast->origin, cast->dir, cast->length, mask, include_triggers, statics);
+        state.statics.all(cast->origin, cast->dir, cast->length, filter.mask,
+                          filter.include_triggers, statics);
         for (const StaticHit& h : statics) {
             raw.push_back({h.index, h.distance, cast->origin + cast->dir * h.distance, h.normal});
         }
@@ -292,6 +290,103 @@ std::vector<Hit> PhysicsWorld::ray_cast_all(glm::vec3 origin, glm::vec3 directio
     }
     std::sort(inside.begin(), inside.end());
     return merge(state, *cast, inside, raw);
+}
+
+// The bodies of Bullet's broadphase that a convex sweep tests, as btCollisionWorld's
+// convexSweepTest walks them (its ray test of both broadphase trees, the cast shape's box
+// around the ray), each handed to Bullet's own single-object sweep. The walk's stack is the
+// caller's: Bullet's own sweep keeps one stack in the broadphase, so only one thread may
+// run it at a time.
+struct SweepWalk : btDbvt::ICollide {
+    const btConvexShape* shape = nullptr;
+    btTransform from;
+    btTransform to;
+    SweepHits* hits = nullptr;
+
+    void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        if (hits->m_closestHitFraction == 0.0f) {
+            return;
+        }
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!hits->needsCollision(object->getBroadphaseHandle())) {
+            return;
+        }
+        btCollisionWorld::objectQuerySingle(shape, from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), *hits, 0.0f);
+    }
+};
+
+using NodeStack = btAlignedObjectArray<const btDbvtNode*>;
+
+void sweep(const WorldState& state, const btConvexShape& shape, const btTransform& from,
+           const btTransform& to, SweepHits& hits, NodeStack& stack) {
+    btVector3 linear;
+    btVector3 angular;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    btVector3 box_min;
+    btVector3 box_max;
+    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, box_min, box_max);
+    const btVector3 span = to.getOrigin() - from.getOrigin();
+    const btVector3 dir = span.fuzzyZero() ? btVector3(0, 0, 0) : span.normalized();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        inverse[axis] = dir[axis] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[axis];
+        signs[axis] = inverse[axis] < 0.0f;
+    }
+    const btScalar lambda_max = dir.dot(span);
+    SweepWalk walk;
+    walk.shape = &shape;
+    walk.from = from;
+    walk.to = to;
+    walk.hits = &hits;
+    for (const btDbvt& tree : state.broadphase.m_sets) {
+        tree.rayTestInternal(tree.m_root, from.getOrigin(), to.getOrigin(), inverse, signs,
+                             lambda_max, box_min, box_max, stack, walk);
+    }
+}
+
+// sphere_cast_all (ray_cast_all for a radius of 0) that any thread may run once the static
+// hierarchy is fresh.
+std::vector<Hit> cast_hits(const WorldState& state, const CastQuery& query, NodeStack& stack) {
+    const QueryFilter filter{query.mask, query.include_triggers};
+    if (!(query.radius > 0.0f)) {
+        return ray_hits(state, query.origin, query.direction, query.max_distance, filter);
+    }
+    const auto cast = make_cast(query.origin, query.direction, query.max_distance);
+    if (!cast) {
+        return {};
+    }
+    SweepHits hits;
+    hits.state = &state;
+    hits.filter = &filter;
+    hits.length = cast->length;
+    if (cast->length > 0.0f) {
+        const btSphereShape sphere(query.radius);
+        const btTransform from(btQuaternion::getIdentity(), to_bt(query.origin));
+        const btTransform to(btQuaternion::getIdentity(),
+                             to_bt(query.origin + cast->dir * cast->length));
+        sweep(state, sphere, from, to, hits, stack);
+    }
+    return merge(state, *cast, state.overlapping(query.origin, query.radius, filter), hits.hits);
+}
+
+// Casts a query thread takes at a time, and the casts that pay for waking a helper: a sight
+// cast through the city takes some microseconds, a wake-up tens of them on a busy machine.
+constexpr std::size_t kCastsPerChunk = 2;
+constexpr std::size_t kCastsPerHelper = 16;
+
+}  // namespace
+
+std::vector<Hit> PhysicsWorld::ray_cast_all(glm::vec3 origin, glm::vec3 direction,
+                                            float max_distance, std::uint32_t mask,
+                                            bool include_triggers) const {
+    state_->refresh_statics();
+    return ray_hits(*state_, origin, direction, max_distance, QueryFilter{mask, include_triggers});
 }
 
 std::optional<Hit> PhysicsWorld::ray_cast(glm::vec3 origin, glm::vec3 direction, float max_distance,
@@ -360,6 +455,29 @@ void PhysicsWorld::line_tests(std::span<const LineQuery> queries,
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = line_finish(state, queries[i], lines[i]);
     }
+}
+
+void PhysicsWorld::casts_all(std::span<const CastQuery> queries,
+                             std::span<std::vector<Hit>> out) const {
+    const std::size_t count = std::min(queries.size(), out.size());
+    const WorldState& state = *state_;
+    state.refresh_statics();
+    const auto casts = [&](std::size_t begin, std::size_t end, unsigned) {
+        NodeStack stack;
+        for (std::size_t i = begin; i < end; ++i) {
+            out[i] = cast_hits(state, queries[i], stack);
+        }
+    };
+    const auto helpers = static_cast<unsigned>(count / kCastsPerHelper);
+    if (WorkerPool* pool = helpers > 0 ? state.query_pool() : nullptr) {
+        pool->run(count, kCastsPerChunk, helpers, casts);
+    } else {
+        casts(0, count, 0);
+    }
+}
+
+std::uint64_t PhysicsWorld::version() const {
+    return state_->version;
 }
 
 void PhysicsWorld::set_query_threads(unsigned threads) {

@@ -1,6 +1,8 @@
 #include "platform/engine/physics/physics_system.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -16,6 +18,35 @@ namespace kw::engine {
 namespace {
 
 constexpr glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+
+// A cast's arguments as bits: two casts whose bits agree get the same answer from one world
+// (-0 and 0, or two NaNs, need not).
+std::array<std::uint32_t, 10> bits_of(const CastQuery& q) {
+    const auto b = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    return {b(q.origin.x),
+            b(q.origin.y),
+            b(q.origin.z),
+            b(q.direction.x),
+            b(q.direction.y),
+            b(q.direction.z),
+            b(q.max_distance),
+            b(q.radius),
+            q.mask,
+            q.include_triggers ? 1u : 0u};
+}
+
+bool same_bits(const CastQuery& a, const CastQuery& b) {
+    return bits_of(a) == bits_of(b);
+}
+
+std::uint64_t query_bits(const CastQuery& q) {
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the words
+    for (std::uint32_t word : bits_of(q)) {
+        hash ^= word;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
 
 // Runs `hook` on every enabled component of the collider's object and, when the collider rides
 // on a parent's rigid body, of that body's object too.
@@ -262,8 +293,85 @@ std::vector<RaycastHit> PhysicsSystem::to_hits(const std::vector<Hit>& hits) con
 std::vector<RaycastHit> PhysicsSystem::raycast_all(glm::vec3 origin, glm::vec3 direction,
                                                    float max_distance, std::uint32_t mask,
                                                    bool include_triggers) {
+    return cast_all({origin, direction, max_distance, 0.0f, mask, include_triggers});
+}
+
+std::vector<RaycastHit> PhysicsSystem::cast_all(const CastQuery& asked) {
     sync_if_stale();
-    return to_hits(world_.ray_cast_all(origin, direction, max_distance, mask, include_triggers));
+    CastQuery query = asked;
+    if (!(query.radius > 0.0f))
+        query.radius = 0.0f;
+    if (const std::vector<Hit>* hits = forecast_answer(query)) {
+        ++forecast_answers_;
+        return to_hits(*hits);
+    }
+    if (query.radius > 0.0f) {
+        return to_hits(world_.sphere_cast_all(query.origin, query.radius, query.direction,
+                                              query.max_distance, query.mask,
+                                              query.include_triggers));
+    }
+    return to_hits(world_.ray_cast_all(query.origin, query.direction, query.max_distance,
+                                       query.mask, query.include_triggers));
+}
+
+void PhysicsSystem::add_cast_forecast(Component& owner, CastForecast forecast) {
+    forecasts_.push_back({Ref<Component>(&owner), std::move(forecast)});
+}
+
+void PhysicsSystem::remove_cast_forecasts(const Component& owner) {
+    std::erase_if(forecasts_, [&](const Forecast& f) {
+        const Component* c = f.owner.get();
+        return c == nullptr || c == &owner;
+    });
+}
+
+const std::vector<Hit>* PhysicsSystem::forecast_answer(const CastQuery& query) {
+    if (forecasts_.empty())
+        return nullptr;
+    const std::pair pass{engine_ != nullptr ? engine_->time().frame_count : 0,
+                         engine_ != nullptr ? engine_->time().fixed_step_count : 0};
+    if (pass != forecast_pass_) {
+        forecast_pass_ = pass;
+        forecast_retried_ = false;
+        run_forecasts();
+    } else if (forecast_version_ != world_.version() && !forecast_served_ && !forecast_retried_) {
+        // The world changed before the batch served anything (a cast in a fixed update, before
+        // the step): once a pass, the forecasts are asked again.
+        forecast_retried_ = true;
+        run_forecasts();
+    }
+    if (forecast_version_ != world_.version())
+        return nullptr;
+    const auto [first, last] = forecast_index_.equal_range(query_bits(query));
+    for (auto it = first; it != last; ++it) {
+        if (same_bits(forecast_queries_[it->second], query)) {
+            forecast_served_ = true;
+            return &forecast_hits_[it->second];
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsSystem::run_forecasts() {
+    forecast_queries_.clear();
+    std::erase_if(forecasts_, [](const Forecast& f) { return f.owner.get() == nullptr; });
+    for (const Forecast& f : forecasts_) {
+        const Component* owner = f.owner.get();
+        if (!owner->is_active_and_enabled() || owner->is_destroying())
+            continue;
+        if (std::optional<CastQuery> query = f.forecast()) {
+            if (!(query->radius > 0.0f))
+                query->radius = 0.0f;
+            forecast_queries_.push_back(*query);
+        }
+    }
+    forecast_hits_.resize(forecast_queries_.size());
+    world_.casts_all(forecast_queries_, forecast_hits_);
+    forecast_index_.clear();
+    for (std::size_t i = 0; i < forecast_queries_.size(); ++i)
+        forecast_index_.emplace(query_bits(forecast_queries_[i]), i);
+    forecast_version_ = world_.version();
+    forecast_served_ = false;
 }
 
 std::optional<RaycastHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 direction,
@@ -292,9 +400,7 @@ std::optional<RaycastHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 dir
 std::vector<RaycastHit> PhysicsSystem::sphere_cast_all(glm::vec3 origin, float radius,
                                                        glm::vec3 direction, float max_distance,
                                                        std::uint32_t mask, bool include_triggers) {
-    sync_if_stale();
-    return to_hits(
-        world_.sphere_cast_all(origin, radius, direction, max_distance, mask, include_triggers));
+    return cast_all({origin, direction, max_distance, radius, mask, include_triggers});
 }
 
 std::optional<RaycastHit> PhysicsSystem::sphere_cast(glm::vec3 origin, float radius,

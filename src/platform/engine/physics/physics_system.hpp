@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/handle.hpp"
@@ -46,6 +48,8 @@ struct Linecast {
 };
 
 using LinecastDone = std::function<void(const std::optional<RaycastHit>&)>;
+// The all-hits cast a caller expects to make soon, or none.
+using CastForecast = std::function<std::optional<CastQuery>()>;
 
 // The physics of the running scene: owns the world, keeps the bodies of every enabled collider
 // in step with their objects, runs the fixed steps, delivers contact and trigger callbacks and
@@ -85,6 +89,8 @@ public:
     std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float max_distance,
                                       std::uint32_t mask = kAllLayers,
                                       bool include_triggers = false);
+    // sphere_cast_all with a query's arguments (raycast_all for a radius of 0).
+    std::vector<RaycastHit> cast_all(const CastQuery& query);
     // A sphere of radius metres swept along the ray; colliders it starts in are at distance 0.
     std::vector<RaycastHit> sphere_cast_all(glm::vec3 origin, float radius, glm::vec3 direction,
                                             float max_distance, std::uint32_t mask = kAllLayers,
@@ -104,6 +110,16 @@ public:
     // in the order queued, unless the owner is gone or being destroyed. The lines see the world
     // as a linecast at that point would; lines queued by a `done` are answered in the same pass.
     void queue_linecast(Component& owner, const Linecast& line, LinecastDone done);
+    // Registers what `owner` expects to cast. At the first all-hits cast (raycast_all,
+    // sphere_cast_all, cast_all) of a fixed step or frame, every forecast is asked and the casts
+    // they give run as one batch on the query threads; a later all-hits cast with the same
+    // arguments takes its answer from the batch while the world is as the batch saw it, which
+    // is the answer it would have found itself. A wrong forecast costs its cast and nothing
+    // else. Forecasts of owners that are gone, disabled or being destroyed are not asked.
+    void add_cast_forecast(Component& owner, CastForecast forecast);
+    void remove_cast_forecasts(const Component& owner);
+    // All-hits casts answered from a batch of forecasts so far.
+    std::uint64_t forecast_answers() const { return forecast_answers_; }
     // Colliders that overlap the sphere.
     std::vector<Collider*> overlap_sphere(glm::vec3 center, float radius,
                                           std::uint32_t mask = kAllLayers,
@@ -130,6 +146,10 @@ private:
     const std::vector<Collider*>& moving();
     void compact();
     std::vector<RaycastHit> to_hits(const std::vector<Hit>& hits) const;
+    // The batch's answer to a query, running the forecasts first when this step or frame has
+    // no batch yet; null when the batch holds no answer for it.
+    const std::vector<Hit>* forecast_answer(const CastQuery& query);
+    void run_forecasts();
     void deliver(const ContactEvent& event);
 
     struct QueuedLine {
@@ -154,6 +174,19 @@ private:
     std::vector<std::optional<RaycastHit>> batch_hits_;
     std::vector<LineQuery> world_lines_;
     std::vector<std::optional<Hit>> world_hits_;
+    struct Forecast {
+        Ref<Component> owner;
+        CastForecast forecast;
+    };
+    std::vector<Forecast> forecasts_;
+    std::vector<CastQuery> forecast_queries_;
+    std::vector<std::vector<Hit>> forecast_hits_;
+    std::unordered_multimap<std::uint64_t, std::size_t> forecast_index_;  // by the query's bits
+    std::uint64_t forecast_version_ = 0;  // the world's, when the batch ran
+    std::pair<std::uint64_t, std::uint64_t> forecast_pass_{~0ull, ~0ull};  // frame, fixed step
+    bool forecast_served_ = false;   // the batch has answered a cast
+    bool forecast_retried_ = false;  // asked again in this pass
+    std::uint64_t forecast_answers_ = 0;
     const Engine* engine_ = nullptr;
     bool stale_ = true;
     std::uint64_t synced_frame_ = 0;

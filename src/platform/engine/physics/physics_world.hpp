@@ -90,6 +90,13 @@ public:
                                      float max_distance, std::uint32_t mask = kAllLayers,
                                      bool include_triggers = false) const;
     // The first body between from and to, if any.
+    // sphere_cast_all for every query (ray_cast_all for a radius of 0), out[i] answering
+    // queries[i] exactly as the single call would (the shorter span sets the count). The casts
+    // run on the query threads; the answers do not depend on how many.
+    void casts_all(std::span<const CastQuery> queries, std::span<std::vector<Hit>> out) const;
+    // Changes whenever a query could answer differently: a query asked twice under the same
+    // version gets the same answer.
+    std::uint64_t version() const;
     std::optional<Hit> line_test(glm::vec3 from, glm::vec3 to, std::uint32_t mask = kAllLayers,
                                  bool include_triggers = false) const;
     // line_test for every query: out[i] answers queries[i] (the shorter span sets the count).

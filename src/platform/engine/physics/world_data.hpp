@@ -80,6 +80,17 @@ struct LineQuery {
     bool include_triggers = false;
 };
 
+// One all-hits cast of a batch: a sphere of `radius` metres swept along the ray, or the ray
+// itself for a radius of 0.
+struct CastQuery {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f};
+    float max_distance = 0.0f;
+    float radius = 0.0f;
+    std::uint32_t mask = 0xFFFFFFFFu;
+    bool include_triggers = false;
+};
+
 enum class ContactKind { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
 
 // A contact or trigger overlap that began or ended during a step. In trigger events `a` is the

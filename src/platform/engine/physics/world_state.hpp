@@ -145,6 +145,7 @@ struct WorldState {
     // A static body was added, removed, moved, reshaped, enabled or disabled, or its layer or
     // trigger flag changed: the static hierarchy is rebuilt before the next query.
     void touched(const Body& body) {
+        ++version;
         if (in_hierarchy(body))
             statics_stale = true;
     }
@@ -184,6 +185,9 @@ struct WorldState {
     std::vector<OpenPair> pairs;                 // open contacts, sorted by key
     std::vector<ContactEvent> events;
 
+    // Taken on every change a query could see: a body added, removed, posed, changed or
+    // stepped.
+    std::uint64_t version = 0;
     mutable StaticBvh statics;
     mutable bool statics_stale = true;
     unsigned query_threads = 0;  // 0: one per core, at most kDefaultQueryThreads

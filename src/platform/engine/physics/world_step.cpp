@@ -28,6 +28,7 @@ void PhysicsWorld::step(float dt) {
     // Static bodies touch nothing that reports: no contact can begin or end.
     if (s.moving.empty())
         return;
+    ++s.version;
     // Contact speeds are those of the approach, not what the solver leaves.
     auto& before = s.velocities_before;
     before.resize(s.slots.size());

@@ -242,6 +242,48 @@ TEST(LineTests, AnswerABatchAsSingleLineTestsWhateverTheThreads) {
     EXPECT_FALSE(single[1002]);
 }
 
+// A batch of all-hits casts, rays and swept spheres of several sizes, gives exactly what one
+// cast after another gives, whatever the number of threads: every hit, its distance, point and
+// normal. The swept spheres walk Bullet's broadphase as its own sweep does, but on a stack of
+// each thread's own.
+TEST(Casts, AnswerABatchAsSingleCastsWhateverTheThreads) {
+    PhysicsWorld world;
+    build_city(world, [](int i) { return i % 3 == 0 ? BodyKind::Kinematic : BodyKind::Static; });
+    const float radii[] = {0.0f, 0.05f, 0.3f, 1.0f};
+    std::vector<CastQuery> queries;
+    int k = 0;
+    for (const RayCase& r : random_rays(600)) {
+        const float radius = radii[k++ % 4];
+        queries.push_back({r.origin, r.direction, radius > 0.0f ? r.length / 4 : r.length, radius,
+                           r.mask, r.triggers});
+    }
+    queries.push_back({{0, 1, 0}, {0, 0, 0}, 10.0f, 0.5f});  // no direction
+    queries.push_back({{0, 1, 0}, {1, 0, 0}, 0.0f, 0.5f});   // no length: what it starts in
+    std::vector<std::vector<Hit>> single;
+    std::size_t hits = 0;
+    for (const CastQuery& q : queries) {
+        single.push_back(world.sphere_cast_all(q.origin, q.radius, q.direction, q.max_distance,
+                                               q.mask, q.include_triggers));
+        hits += single.back().size();
+    }
+    EXPECT_GT(hits, queries.size() / 2) << "too few casts meet anything to compare";
+
+    for (const unsigned threads : {1u, 2u, 8u}) {
+        world.set_query_threads(threads);
+        std::vector<std::vector<Hit>> batch(queries.size());
+        world.casts_all(queries, batch);
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            ASSERT_EQ(batch[i].size(), single[i].size()) << i << " on " << threads;
+            for (std::size_t j = 0; j < batch[i].size(); ++j) {
+                EXPECT_EQ(batch[i][j].body, single[i][j].body) << i << " on " << threads;
+                EXPECT_EQ(batch[i][j].distance, single[i][j].distance) << i << " on " << threads;
+                EXPECT_EQ(batch[i][j].point, single[i][j].point) << i << " on " << threads;
+                EXPECT_EQ(batch[i][j].normal, single[i][j].normal) << i << " on " << threads;
+            }
+        }
+    }
+}
+
 TEST(StaticHierarchy, FollowsStaticBodiesMovedRemovedOrChangedBetweenQueries) {
     PhysicsWorld world;
     const BodyId wall = add_box(world, {0, 0, 10}, {4, 4, 1});
