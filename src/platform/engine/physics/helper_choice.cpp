@@ -8,6 +8,10 @@ constexpr double kNewWeight = 0.1;
 // A trial must beat the chosen count by this fraction to take its place, so that noise does
 // not make the choice wander.
 constexpr double kMargin = 0.05;
+// A trial run this many times slower than the chosen count's mean ends the trial at once: a
+// helper preempted in the middle of its chunk holds the caller up for a scheduler's slice, and
+// four more such runs would cost more than the trial can win.
+constexpr double kHopeless = 2.0;
 
 }  // namespace
 
@@ -17,9 +21,10 @@ void HelperChoice::took(double seconds) {
     ++runs_;
     if (trying_) {
         trial_sum_ += seconds;
-        if (runs_ < kTrialRuns)
+        const bool hopeless = average_[chosen_] >= 0.0 && seconds > kHopeless * average_[chosen_];
+        if (runs_ < kTrialRuns && !hopeless)
             return;
-        const double mean = trial_sum_ / kTrialRuns;
+        const double mean = hopeless ? seconds : trial_sum_ / runs_;
         average_[trial_] = mean;
         if (average_[chosen_] < 0.0 || mean < average_[chosen_] * (1.0 - kMargin))
             chosen_ = trial_;

@@ -7,8 +7,9 @@ namespace kw::engine {
 // How many threads of a worker pool a recurring job wakes: the count whose recent runs took the
 // least wall time, with a neighbouring count tried for a few runs now and then. On a busy
 // machine a helper is often preempted in the middle of its chunk and the caller waits for it,
-// so fewer helpers win; on an idle one every core pays. The choice changes only how long a job
-// takes, never what it computes.
+// so fewer helpers win; on an idle one every core pays. A trial whose run is more than twice as
+// slow as the chosen count's mean ends there. The choice changes only how long a job takes,
+// never what it computes.
 class HelperChoice {
 public:
     // At most `max` helpers; starts with none.

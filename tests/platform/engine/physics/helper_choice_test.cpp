@@ -42,5 +42,19 @@ TEST(HelperChoice, SettlesOnTheQuickestCount) {
     }
 }
 
+// On a busy machine a helper preempted in its chunk makes a run some twenty times slower: a
+// trial of more helpers ends at its first such run instead of spending five on it.
+TEST(HelperChoice, EndsATrialAtItsFirstHopelessRun) {
+    HelperChoice choice(3);
+    int slow = 0;
+    for (int run = 0; run < 1000; ++run) {
+        const unsigned helpers = choice.next();
+        slow += helpers > 0 ? 1 : 0;
+        choice.took(helpers > 0 ? 20.0 : 1.0);
+    }
+    EXPECT_LE(slow, 1000 / 60 + 1);
+    EXPECT_GT(slow, 0) << "the trials go on";
+}
+
 }  // namespace
 }  // namespace kw::engine
