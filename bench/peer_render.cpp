@@ -58,6 +58,11 @@ glm::vec3 world_of(const nlohmann::json& j) {
     return {j.at(0).get<float>(), j.at(1).get<float>(), -j.at(2).get<float>()};
 }
 
+// A box's size is a length along each axis, whichever way z points.
+glm::vec3 size_of(const nlohmann::json& j) {
+    return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+}
+
 // Goes back and forth between its start and its first target at the workload's time, which
 // frame f (0-based) shows at f x dt, through any wall in the way.
 class Shuttle : public Component {
@@ -159,12 +164,12 @@ int main() {
     const nlohmann::json render = render_settings();
     engine.system<kw::engine::RenderSystem>()->read_settings(&render);
     const auto& ground = scene.at("ground");
-    add_box(engine, "Ground", world_of(ground.at("center")), world_of(ground.at("size")),
+    add_box(engine, "Ground", world_of(ground.at("center")), size_of(ground.at("size")),
             kGroundColor);
     std::size_t building = 0;
     for (const auto& box : scene.at("buildings")) {
         add_box(engine, "Building " + std::to_string(building), world_of(box.at("center")),
-                world_of(box.at("size")), kBuildingColors[building % 6]);
+                size_of(box.at("size")), kBuildingColors[building % 6]);
         ++building;
     }
     const auto& street_points = scene.at("street_points");

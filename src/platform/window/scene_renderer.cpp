@@ -304,6 +304,12 @@ void SceneRenderer::collect(const engine::Engine& engine, glm::vec3 camera,
             blended.push_back({r->render_queue(), distance, {pattern_of(inst), kind, inst}});
             continue;
         }
+        if (mesh == static_cast<std::size_t>(MeshKind::Box) &&
+            glm::determinant(glm::mat3(inst.model)) < 0.0f) {
+            // A mirrored box would be wound inward and lose its outer faces to culling; the
+            // unit box mirrored across its own x is itself again.
+            inst.model[0] = -inst.model[0];
+        }
         const auto pattern = static_cast<std::size_t>(pattern_of(inst));
         b.opaque[pattern][mesh].push_back(inst);
         const glm::vec3 center(inst.model[3]);
