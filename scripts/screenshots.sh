@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Renders the README's screenshots into docs/ from scripted window runs under a virtual display
-# (Xvfb with Mesa's software OpenGL): the menu (when the build has one), also with the keyboard's
-# focus ring, the armoury's two pages, a mission after its briefing, each city, the wave arena, a
-# head shot, the player hurt, a mission's completion and failure panels, the sniper scope, a
-# soldier through it and the options. Builds first; the runs use a throw-away save and settings.
+# (Xvfb with Mesa's software OpenGL): the menu over its city (when the build has one), also with
+# the keyboard's focus ring, the armoury's two pages, a level page with cleared and locked
+# levels, the loading screen, a mission after its briefing, each city, the wave arena, a head
+# shot, the player hurt, a mission's completion and failure panels, the sniper scope, a soldier
+# through it and the options. Builds first; the runs use a throw-away save and settings.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KESTREL_BUILD_DIR:-$root/build}"
@@ -17,7 +18,7 @@ shoot() {
 }
 # The briefing's Start button is 50 reference pixels below the centre: (640, 410) at 720p.
 if [ -f "$root/assets/scenes/UIScene.json" ]; then
-  shoot --scene UIScene --frames 30 --size 1280x720 --screenshot "$root/docs/screenshot-menu.png"
+  shoot --scene UIScene --frames 120 --size 1280x720 --screenshot "$root/docs/screenshot-menu.png"
   # The menu's Options button is 118 reference pixels below the centre: (640, 478) at 720p.
   shoot --scene UIScene --frames 40 --size 1280x720 --click 640,478@0.2 \
     --screenshot "$root/docs/screenshot-options.png"
@@ -30,6 +31,17 @@ if [ -f "$root/assets/scenes/UIScene.json" ]; then
     --screenshot "$root/docs/screenshot-armoury.png"
   shoot --scene UIScene --frames 60 --size 1280x720 --click 640,330@0.2 --click 805,160@0.6 \
     --screenshot "$root/docs/screenshot-armoury-snipers.png"
+  # The first city's level page with two missions cleared, on a save of its own: Play (640, 330),
+  # the armoury's Next (1156, 668), the old town (640, 300); then mission 3 (640, 310) for its
+  # loading screen.
+  levels="$scratch/levels.db"
+  "$game" store set levels 2 --save "$levels" >/dev/null
+  page=(--click 640,330@0.2 --click 1156,668@0.4 --click 640,300@0.6)
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$game" --save "$levels" --scene UIScene --frames 60 \
+    --size 1280x720 "${page[@]}" --screenshot "$root/docs/screenshot-levels.png" >/dev/null
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$game" --save "$levels" --scene UIScene --frames 150 \
+    --size 1280x720 "${page[@]}" --click 640,310@1.0 \
+    --screenshot "$root/docs/screenshot-loading.png" >/dev/null
 fi
 shoot --level 1 --frames 150 --size 1280x720 --click 640,410@0.3 \
   --screenshot "$root/docs/screenshot-mission.png"

@@ -57,6 +57,7 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
             if (options.size)
                 config.size = glm::ivec2(options.size->first, options.size->second);
             config.icon = asset_dir() / "icons" / "kestrelwatch.png";
+            config.interface_icons = asset_dir() / "icons" / "interface.png";
             // Scripted runs step 1/60 s a frame whatever the clock says: they run uncapped.
             config.paced = !options.frames && !options.seconds;
             config.player_bindings = !options.autoplay;

@@ -9,12 +9,16 @@ class GameObject;
 
 namespace kw::menu {
 
-// Shows `sign` (a "Locked" label) while the button on this object cannot be pressed (scene
-// type "LockSign"): the level buttons stay locked until the menu makes them selectable.
-// Refreshed when shown and at the end of every frame, after the menu's refresh and the clicks.
+// The marks of a level button (scene type "LockSign"): shows `sign` (a lock and "Locked") while
+// the button on this object cannot be pressed, so the level buttons stay locked until the menu
+// makes them selectable, and `done` (a star) once level `level` is completed (the stored
+// "levels" has reached it) and its button can be pressed. Refreshed when shown and at the end of
+// every frame, after the menu's refresh and the clicks.
 class LockSign : public engine::Component {
 public:
     engine::Ref<engine::GameObject> sign;
+    engine::Ref<engine::GameObject> done;
+    int level = 0;
 
     // Registers the scene type "LockSign": its fields by their scene names.
     static void register_type(engine::TypeRegistry& types);

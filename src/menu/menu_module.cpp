@@ -1,6 +1,8 @@
 #include "menu/menu_module.hpp"
 
+#include "menu/camera_flight.hpp"
 #include "menu/choice_marks.hpp"
+#include "menu/loading_view.hpp"
 #include "menu/lock_sign.hpp"
 #include "menu/notice.hpp"
 #include "menu/reward_listeners.hpp"
@@ -14,7 +16,9 @@ namespace {
 void register_types() {
     engine::TypeRegistry& types = engine::TypeRegistry::global();
     UIManager::register_type(types);
+    CameraFlight::register_type(types);
     ChoiceMarks::register_type(types);
+    LoadingView::register_type(types);
     LockSign::register_type(types);
     Notice::register_type(types);
     IntegrationDailyRewards::register_type(types);

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "menu/loading_view.hpp"
 #include "menu/menu_panels.hpp"
 #include "menu/notice.hpp"
 #include "mission/kill_target.hpp"
@@ -30,7 +31,6 @@ using state::flags;
 namespace keys = state::keys;
 namespace levels = state::levels;
 
-constexpr double kLoadingDelay = 5.0;
 constexpr std::string_view kMissionScene = "Mission1";
 constexpr std::string_view kShareTitle = "Kestrelwatch";
 
@@ -180,7 +180,7 @@ void UIManager::refresh_levels() {
 
 void UIManager::level(int btn) {
     flags.levelnum = btn;
-    invoke("loading", kLoadingDelay);
+    invoke("loading", kLoadingSeconds);
     set_panels({kLoading}, true);
     set_panels(
         {kFirstLevelPage, kSecondLevelPage, kLevelPanel5, kLevelPanel6, kOverlay, kSecondOverlay},
@@ -195,7 +195,7 @@ void UIManager::Mission(const std::string& btn) {
         set_panels({kOverlay, kSecondOverlay}, false);
     } else if (btn == "Mission3") {
         flags.levelnum = levels::kWaveLevel;
-        invoke("loading", kLoadingDelay);
+        invoke("loading", kLoadingSeconds);
         set_panels({kLoading}, true);
     }
 }

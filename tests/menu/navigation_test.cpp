@@ -190,12 +190,15 @@ TEST_P(LevelButtons, FollowTheStoredLevelsOnThePageShown) {
         object(panel_path(4)).set_active(true);
     run(2.0 / 60.0);
     EXPECT_EQ(selectable_levels(), GetParam().selectable);
-    // Each button of a page shown says "Locked" exactly while it cannot be pressed.
+    // Each button of a page shown says "Locked" exactly while it cannot be pressed, and shows
+    // its star once its level is completed, never beside the lock.
     for (int n = 1; n <= 20; ++n) {
         const std::string button = std::string(testing::kPanels) +
                                    (n <= 10 ? "Levels1" : "Levels2") + "/Level" + std::to_string(n);
         if (object(button).active_in_hierarchy()) {
-            EXPECT_EQ(shown(button + "/Locked"), GetParam().selectable.count(n) == 0) << n;
+            const bool open = GetParam().selectable.count(n) == 1;
+            EXPECT_EQ(shown(button + "/Locked"), !open) << n;
+            EXPECT_EQ(shown(button + "/Done"), open && n <= GetParam().levels) << n;
         }
     }
 }

@@ -1,6 +1,6 @@
-// Draws the game's icon, a scope reticle over a kestrel's wings on a dusk sky, as a square PNG.
-// Usage: make_icon FILE SIZE
-#include <stb/stb_image_write.h>
+// Draws the game's icon, a scope reticle over a kestrel's wings on a dusk sky, as a square PNG;
+// or, with --interface, the sheet of the interface's icons and its index.
+// Usage: make_icon FILE SIZE | make_icon --interface PNG INDEX
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,31 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "icon/interface_icons.hpp"
+#include "icon/paint.hpp"
+
 namespace {
 
-struct Rgba {
-    float r, g, b, a;
-};
-
-Rgba over(Rgba below, Rgba above) {
-    const float a = above.a + below.a * (1.0f - above.a);
-    if (a <= 0.0f)
-        return {0, 0, 0, 0};
-    auto mix = [&](float x, float y) { return (y * above.a + x * below.a * (1.0f - above.a)) / a; };
-    return {mix(below.r, above.r), mix(below.g, above.g), mix(below.b, above.b), a};
-}
-
-// Coverage of a shape edge at signed distance `d` (negative inside), one pixel wide.
-float coverage(float d, float pixel) {
-    return std::clamp(0.5f - d / pixel, 0.0f, 1.0f);
-}
+using kw::icon::coverage;
+using kw::icon::over;
+using kw::icon::Rgba;
 
 float rounded_square(float x, float y, float half, float radius) {
-    const float qx = std::abs(x) - (half - radius);
-    const float qy = std::abs(y) - (half - radius);
-    const float ox = std::max(qx, 0.0f);
-    const float oy = std::max(qy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+    return kw::icon::box({x, y}, {0, 0}, half, half, radius);
 }
 
 // Distance to a wing: a thin crescent swept back from the body.
@@ -73,12 +59,21 @@ Rgba pixel(float x, float y, float px) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--interface") {
+        const std::string error = kw::icon::write_interface_icons(argv[2], argv[3], 128);
+        if (!error.empty()) {
+            std::fprintf(stderr, "make_icon: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     int size = 0;
     if (argc != 3 ||
         std::from_chars(argv[2], argv[2] + std::char_traits<char>::length(argv[2]), size).ec !=
             std::errc() ||
         size < 16 || size > 1024) {
-        std::fprintf(stderr, "usage: make_icon FILE SIZE (16..1024)\n");
+        std::fprintf(stderr,
+                     "usage: make_icon FILE SIZE (16..1024) | make_icon --interface PNG INDEX\n");
         return 2;
     }
     std::vector<unsigned char> out(static_cast<std::size_t>(size) * size * 4);
@@ -87,15 +82,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < size; ++i) {
             const float x = (static_cast<float>(i) + 0.5f) * px - 1.0f;
             const float y = (static_cast<float>(j) + 0.5f) * px - 1.0f;
-            const Rgba c = pixel(x, y, px);
-            unsigned char* p = &out[(static_cast<std::size_t>(j) * size + i) * 4];
-            p[0] = static_cast<unsigned char>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
-            p[1] = static_cast<unsigned char>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
-            p[2] = static_cast<unsigned char>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
-            p[3] = static_cast<unsigned char>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255));
+            kw::icon::store(pixel(x, y, px), &out[(static_cast<std::size_t>(j) * size + i) * 4]);
         }
     }
-    if (stbi_write_png(argv[1], size, size, 4, out.data(), size * 4) == 0) {
+    if (!kw::icon::write_png(argv[1], size, size, out)) {
         std::fprintf(stderr, "make_icon: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -8,8 +8,8 @@
 
 namespace kw::window {
 
-// An off-screen colour + depth framebuffer, for screenshots larger than the window and for
-// drawing the scene at another scale or multisampled.
+// An off-screen colour + depth framebuffer, for screenshots larger than the window, for drawing
+// the scene at another scale or multisampled, and for a camera's view drawn smaller.
 class OffscreenTarget {
 public:
     // `samples` per pixel (1: not multisampled). Throws std::runtime_error when the driver

@@ -5,6 +5,7 @@
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/core/log.hpp"
+#include "platform/engine/render/camera.hpp"
 #include "platform/engine/render/render_system.hpp"
 #include "platform/engine/ui/slider.hpp"
 #include "platform/engine/ui/ui_layout.hpp"
@@ -47,11 +48,20 @@ FrontEnd::FrontEnd(FrontEndConfig config) : config_(std::move(config)) {
         engine::log(note);
     window_ = std::make_unique<GameWindow>(window_config(config_, settings_));
     scene_ = std::make_unique<SceneRenderer>(graphics_preset(settings_.quality));
+    icons_ = std::make_unique<IconSheet>();
+    if (!config_.interface_icons.empty()) {
+        try {
+            icons_ = std::make_unique<IconSheet>(config_.interface_icons);
+        } catch (const std::exception& e) {
+            engine::log(std::string("Window: no interface icons: ") + e.what());
+        }
+    }
     applied_ = settings_;
     apply_look();
 }
 
 FrontEnd::~FrontEnd() {
+    icons_.reset();
     scene_.reset();
     window_.reset();
 }
@@ -249,17 +259,22 @@ void FrontEnd::draw_ui_layers(engine::Engine& engine, const FrameView& view, glm
         const auto alpha = static_cast<int>(std::clamp(view.fade, 0.0f, 1.0f) * 255.0f);
         list.AddRectFilled(ImVec2(0, 0), ImVec2(size.x, size.y), IM_COL32(0, 0, 0, alpha));
     }
-    draw_ui(list, window_->fonts(), engine, size, pointer_, !view.scope && !view.cutaway);
+    draw_ui(list, window_->fonts(), *icons_, engine, size, pointer_, !view.scope && !view.cutaway);
     if (overlay_ != nullptr)
         overlay_->draw(*ImGui::GetForegroundDrawList(), window_->fonts(), size,
                        engine.input().pointer());
+}
+
+bool FrontEnd::own_scale(const engine::Engine& engine) {
+    const engine::Camera* camera = engine::view_camera(engine);
+    return camera != nullptr && camera->render_scale < 1.0f;
 }
 
 void FrontEnd::draw_scene(engine::Engine& engine, const FrameView& view, glm::ivec2 size) {
     const GraphicsPreset& preset = scene_->preset();
     const glm::ivec2 scaled =
         glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(size) * preset.render_scale)));
-    if (scene_target_failed_ || (scaled == size && preset.samples <= 1)) {
+    if (scene_target_failed_ || own_scale(engine) || (scaled == size && preset.samples <= 1)) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         stats_ = scene_->draw(engine, size, view);
         return;
@@ -300,7 +315,8 @@ std::string FrontEnd::capture(engine::Engine& engine, const FrameView& view,
     std::string error;
     try {
         const OffscreenTarget target(size * m);
-        const int samples = scene_target_failed_ ? 1 : scene_->preset().samples;
+        const int samples =
+            scene_target_failed_ || own_scale(engine) ? 1 : scene_->preset().samples;
         if (samples > 1) {
             const OffscreenTarget sampled(size * m, samples);
             sampled.bind();

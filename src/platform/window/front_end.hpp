@@ -13,6 +13,7 @@
 #include "platform/window/frame_pacer.hpp"
 #include "platform/window/frame_view.hpp"
 #include "platform/window/game_window.hpp"
+#include "platform/window/icon_sheet.hpp"
 #include "platform/window/menu_focus.hpp"
 #include "platform/window/options_overlay.hpp"
 #include "platform/window/overlay.hpp"
@@ -38,6 +39,8 @@ struct FrontEndConfig {
     // The player's key bindings go into the engine's input; off, the engine keeps its defaults
     // (the autopilot plays on those).
     bool player_bindings = true;
+    // The interface's icon sheet (icon_sheet.hpp); without one the interface shows no icons.
+    std::filesystem::path interface_icons;
 };
 
 // The windowed front end of one engine: the window, its input, the renderer, the on-screen UI,
@@ -102,6 +105,10 @@ private:
     void draw_ui_layers(engine::Engine& engine, const FrameView& view, glm::vec2 size);
     // The scene into the window's framebuffer, drawn at the preset's render scale and samples
     // off screen first where they ask for it.
+    // Whether the view camera draws at its own render scale (a backdrop): the preset's scale
+    // and anti-aliasing are for the game's own views, and the camera's picture is stretched
+    // onto the window directly.
+    static bool own_scale(const engine::Engine& engine);
     void draw_scene(engine::Engine& engine, const FrameView& view, glm::ivec2 size);
     std::string present_frame(engine::Engine& engine, const FrameView& view, float real_dt,
                               const engine::CaptureRequest* screenshot);
@@ -119,6 +126,7 @@ private:
     std::unique_ptr<OffscreenTarget> scene_target_;
     std::unique_ptr<OffscreenTarget> resolve_target_;
     bool scene_target_failed_ = false;  // the driver could not make it: drawn directly
+    std::unique_ptr<IconSheet> icons_;
     FramePacer pacer_;
     DeveloperOverlay developer_;
     OptionsOverlay options_;

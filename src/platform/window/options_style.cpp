@@ -2,22 +2,28 @@
 
 #include <imgui.h>
 
+#include "platform/window/ui_skin.hpp"
+
 namespace kw::window {
 namespace {
 
-// The plates and edges of the game's buttons (see the UI drawer), as ImGui colours.
-const ImVec4 kPanel{0.086f, 0.102f, 0.133f, 0.97f};
-const ImVec4 kPlate{0.1f, 0.12f, 0.15f, 0.88f};
-const ImVec4 kHover{0.2f, 0.34f, 0.48f, 0.95f};
-const ImVec4 kPressed{0.08f, 0.2f, 0.32f, 1.0f};
-const ImVec4 kSelected{0.16f, 0.28f, 0.4f, 1.0f};
-const ImVec4 kRowAlt{1.0f, 1.0f, 1.0f, 0.04f};
-const ImVec4 kRule{0.85f, 0.88f, 0.92f, 0.15f};
-const ImVec4 kEdge{0.85f, 0.88f, 0.92f, 0.55f};
-const ImVec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-const ImVec4 kQuiet{0.7f, 0.73f, 0.78f, 1.0f};
-const ImVec4 kKnob{0.85f, 0.88f, 0.92f, 1.0f};
-const ImVec4 kKnobHeld{1.0f, 1.0f, 1.0f, 1.0f};
+ImVec4 im(const glm::vec4& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+const ImVec4 kPanel = im(skin::kWindow);
+const ImVec4 kPlate = im(skin::kPlate);
+const ImVec4 kHover = im(skin::kHover);
+const ImVec4 kPressed = im(skin::kPressed);
+const ImVec4 kEdge = im(skin::kPlateEdge);
+const ImVec4 kText = im(skin::kText);
+const ImVec4 kQuiet = im(skin::kQuiet);
+const ImVec4 kKnob = im(skin::kKnob);
+const ImVec4 kKnobHeld = im(skin::kText);
+const ImVec4 kAccent = im(skin::kAccent);
+const ImVec4 kSelected = im(skin::kSelected);
+const ImVec4 kRowAlt = im(skin::kRowTint);
+const ImVec4 kRule = im(skin::kRule);
 
 }  // namespace
 
@@ -42,7 +48,7 @@ OptionsStyle::OptionsStyle(float s) {
     colour(ImGuiCol_HeaderActive, kPressed);
     colour(ImGuiCol_SliderGrab, kKnob);
     colour(ImGuiCol_SliderGrabActive, kKnobHeld);
-    colour(ImGuiCol_CheckMark, kKnobHeld);
+    colour(ImGuiCol_CheckMark, kAccent);
     colour(ImGuiCol_Separator, kEdge);
     colour(ImGuiCol_Tab, kPlate);
     colour(ImGuiCol_TabHovered, kHover);
@@ -55,12 +61,12 @@ OptionsStyle::OptionsStyle(float s) {
         ImGui::PushStyleVar(which, value);
         ++vars_;
     };
-    var(ImGuiStyleVar_WindowRounding, 8.0f * s);
-    var(ImGuiStyleVar_WindowBorderSize, 1.5f * s);
+    var(ImGuiStyleVar_WindowRounding, skin::kPanelRounding * s);
+    var(ImGuiStyleVar_WindowBorderSize, skin::kEdgeWidth * s);
     var(ImGuiStyleVar_PopupRounding, 6.0f * s);
     var(ImGuiStyleVar_PopupBorderSize, 1.5f * s);
-    var(ImGuiStyleVar_FrameRounding, 6.0f * s);
-    var(ImGuiStyleVar_FrameBorderSize, 1.5f * s);
+    var(ImGuiStyleVar_FrameRounding, skin::kPlateRounding * s);
+    var(ImGuiStyleVar_FrameBorderSize, skin::kEdgeWidth * s);
     var(ImGuiStyleVar_GrabRounding, 4.0f * s);
     var(ImGuiStyleVar_GrabMinSize, 14.0f * s);
     var(ImGuiStyleVar_TabRounding, 6.0f * s);

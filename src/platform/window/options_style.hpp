@@ -2,8 +2,8 @@
 
 namespace kw::window {
 
-// The look of the game's own buttons and panels (dark slate plates, pale rounded edges, a blue
-// hover) put on Dear ImGui's widgets while alive, so that the options read as part of the game
+// The interface's skin (ui_skin.hpp: slate plates, pale rounded edges, a blue hover, amber
+// marks) put on Dear ImGui's widgets while alive, so that the options read as part of the game
 // rather than a debug tool.
 class OptionsStyle {
 public:

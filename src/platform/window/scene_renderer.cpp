@@ -1,6 +1,7 @@
 #include "platform/window/scene_renderer.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
@@ -32,6 +33,13 @@ constexpr int kDetailUnit = 2;
 constexpr float kCloudCover = 0.5f;
 // How far a model reaches from its object, for the shadow's bounds.
 constexpr float kModelReach = 0.4f;
+// The smallest render scale a camera may ask for.
+constexpr float kMinRenderScale = 0.1f;
+
+bool same_instances(const std::vector<ShapeInstance>& a, const std::vector<ShapeInstance>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(ShapeInstance)) == 0);
+}
 
 // One program of the scene's GLSL, textured or not, for a pattern: the sources leave the
 // version line, the DETAIL switch and the pattern's number to here.
@@ -394,6 +402,8 @@ glm::mat4 SceneRenderer::shadow_pass(glm::vec3 sun_direction, glm::vec3 camera, 
     const glm::mat4 light_proj =
         glm::ortho(ls_min.x, ls_max.x, ls_min.y, ls_max.y, -ls_max.z - 1.0f, -ls_min.z + 1.0f);
     const glm::mat4 light_view_proj = light_proj * light_view;
+    if (shadow_map_current(light_view_proj))
+        return light_view_proj;
 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -413,8 +423,51 @@ glm::mat4 SceneRenderer::shadow_pass(glm::vec3 sun_direction, glm::vec3 camera, 
     return light_view_proj;
 }
 
+bool SceneRenderer::shadow_map_current(const glm::mat4& light_view_proj) {
+    bool same = shadow_light_ == light_view_proj;
+    for (std::size_t p = 0; p < kPatterns && same; ++p) {
+        for (std::size_t i = 0; i < kMeshKinds && same; ++i)
+            same = same_instances(shadow_casters_[p][i], batches_.opaque[p][i]);
+    }
+    if (same)
+        return true;
+    shadow_light_ = light_view_proj;
+    shadow_casters_ = batches_.opaque;
+    return false;
+}
+
 SceneStats SceneRenderer::draw(const engine::Engine& engine, glm::ivec2 size,
                                const FrameView& view) {
+    const engine::Camera* camera = engine::view_camera(engine);
+    const float scale =
+        camera != nullptr ? std::clamp(camera->render_scale, kMinRenderScale, 1.0f) : 1.0f;
+    if (scale >= 1.0f || size.x <= 0 || size.y <= 0)
+        return draw_view(engine, size, view);
+    const glm::ivec2 reduced =
+        glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(size) * scale)));
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const double now = engine.time().unscaled_time;
+    bool redraw = !reduced_ || reduced_->size() != reduced || !reduced_at_ ||
+                  camera->redraw_rate <= 0.0f;
+    // A hair of slack: frames of 1/60 s add up to an interval with rounding either way.
+    if (!redraw)
+        redraw = std::abs(now - *reduced_at_) + 1e-4 >= 1.0 / camera->redraw_rate;
+    SceneStats stats;
+    if (redraw) {
+        if (!reduced_ || reduced_->size() != reduced)
+            reduced_ = std::make_unique<OffscreenTarget>(reduced);
+        reduced_->bind();
+        stats = draw_view(engine, reduced, view);
+        reduced_at_ = now;
+    }
+    reduced_->blit_to(static_cast<GLuint>(target), size);
+    glViewport(0, 0, size.x, size.y);
+    return stats;
+}
+
+SceneStats SceneRenderer::draw_view(const engine::Engine& engine, glm::ivec2 size,
+                                    const FrameView& view) {
     SceneStats stats;
     const auto* render = engine.system<engine::RenderSystem>();
     const engine::Environment environment =

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/window/effects_renderer.hpp"
+#include "platform/window/frame_capture.hpp"
 #include "platform/window/frame_view.hpp"
 #include "platform/window/gl_program.hpp"
 #include "platform/window/graphics_preset.hpp"
@@ -39,8 +40,10 @@ struct SceneStats {
 // map; opaque shapes, one instanced draw per mesh; the bars of world sliders
 // (world_bars); the sky; transparent shapes back to front; the effects' dust and flesh puffs,
 // then flames; the player's weapon and its flame in their own depth range. The nearest point
-// light (a muzzle flash's) lights the shapes. Never changes game state. Needs a current OpenGL
-// 3.3 core context for its whole life.
+// light (a muzzle flash's) lights the shapes. A camera whose render_scale is below 1 is drawn
+// that much smaller off screen and stretched over the target, anew at most at its redraw_rate.
+// The shadow map is drawn again only when the sun, its fit or an opaque shape changed. Never
+// changes game state. Needs a current OpenGL 3.3 core context for its whole life.
 class SceneRenderer {
 public:
     explicit SceneRenderer(const GraphicsPreset& preset);
@@ -76,8 +79,11 @@ private:
         bool any_opaque = false;
     };
 
+    SceneStats draw_view(const engine::Engine& engine, glm::ivec2 size, const FrameView& view);
     void collect(const engine::Engine& engine, glm::vec3 camera, const glm::mat4& view_proj,
                  const FrameView& view);
+    // Whether the shadow map already holds these opaque shapes seen from `light_view_proj`.
+    bool shadow_map_current(const glm::mat4& light_view_proj);
     glm::mat4 shadow_pass(glm::vec3 sun_direction, glm::vec3 camera, SceneStats& stats);
     // Each pattern's batches with its program, or all with `depth_only` when given; boxes with
     // the faces `cull` names (GL_FRONT, GL_BACK) left out, or none with GL_NONE.
@@ -105,6 +111,12 @@ private:
     GLuint shadow_texture_ = 0;
     Batches batches_;
     std::vector<ShapeInstance> bars_;  // world bars of this frame
+    // What the shadow map was last drawn from.
+    std::optional<glm::mat4> shadow_light_;
+    PatternBatches shadow_casters_;
+    // Where a view of render_scale below 1 is drawn, and when (unscaled seconds) it last was.
+    std::unique_ptr<OffscreenTarget> reduced_;
+    std::optional<double> reduced_at_;
 };
 
 }  // namespace kw::window

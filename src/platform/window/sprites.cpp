@@ -5,6 +5,7 @@
 
 #include "platform/window/feedback_sprites.hpp"
 #include "platform/window/imgui_convert.hpp"
+#include "platform/window/ui_skin.hpp"
 #include "platform/window/weapon_picture.hpp"
 
 namespace kw::window {
@@ -19,6 +20,37 @@ void draw_sprite(ImDrawList& list, std::string_view sprite, glm::vec2 min, glm::
     const float line = std::max(1.5f, r * 0.12f);
     if (const auto look = weapon_picture_look(sprite)) {
         draw_weapon_picture(list, *look, min, max, color.a);
+        return;
+    }
+    if (sprite == "panel") {
+        // The skin's panel, its alpha scaled by the picture's: a soft shadow below, the plate,
+        // a lit band along the top and the pale edge.
+        const float a = color.a;
+        const float rounding = std::min(skin::kPanelRounding, r);
+        const glm::vec2 drop{0.0f, std::max(2.0f, r * 0.02f)};
+        list.AddRectFilled(v(min + drop), v(max + drop * 2.0f), rgba({0, 0, 0, 0.3f * a}),
+                           rounding);
+        glm::vec4 face = skin::kPanel;
+        face.a *= a;
+        list.AddRectFilled(v(min), v(max), rgba(face), rounding);
+        const float band = std::min(size.y * 0.5f, std::max(24.0f, r * 0.25f));
+        list.AddRectFilledMultiColor(v({min.x + rounding, min.y + 1.0f}),
+                                     v({max.x - rounding, min.y + band}),
+                                     rgba({1, 1, 1, 0.06f * a}), rgba({1, 1, 1, 0.06f * a}),
+                                     rgba({1, 1, 1, 0.0f}), rgba({1, 1, 1, 0.0f}));
+        glm::vec4 edge = skin::kPanelEdge;
+        edge.a *= a;
+        list.AddRect(v(min), v(max), rgba(edge), rounding, 0, skin::kEdgeWidth);
+        return;
+    }
+    if (sprite == "shade") {
+        // Darkens what lies behind (the backdrop) so that panels and text read over it.
+        glm::vec4 top = skin::kShadeTop;
+        glm::vec4 bottom = skin::kShadeBottom;
+        top.a *= color.a;
+        bottom.a *= color.a;
+        list.AddRectFilledMultiColor(v(min), v(max), rgba(top), rgba(top), rgba(bottom),
+                                     rgba(bottom));
         return;
     }
     if (sprite == "crosshair") {

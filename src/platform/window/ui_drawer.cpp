@@ -2,15 +2,20 @@
 
 #include <imgui.h>
 #include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/core/engine.hpp"
 #include "platform/engine/ui/button.hpp"
 #include "platform/engine/ui/graphic.hpp"
 #include "platform/engine/ui/slider.hpp"
 #include "platform/engine/ui/ui_layout.hpp"
+#include "platform/window/icon_sheet.hpp"
 #include "platform/window/imgui_convert.hpp"
 #include "platform/window/sprites.hpp"
 #include "platform/window/ui_fonts.hpp"
+#include "platform/window/ui_skin.hpp"
 
 namespace kw::window {
 namespace {
@@ -25,8 +30,10 @@ Look look_of(const engine::UiElement& e, const UiPointer& pointer, const std::st
     return pointer.hovered == path || pointer.focused == path ? Look::Hovered : Look::Normal;
 }
 
-// A bright ring just outside the button, thick enough to find at a glance from the sofa.
+// A bright ring just outside the button, thick enough to find at a glance from the sofa: the
+// skin's amber, white around an amber (primary) plate.
 void draw_focus_ring(ImDrawList& list, const engine::UiElement& e) {
+    const bool primary = e.image != nullptr && e.image->sprite == "primary";
     const float gap = 4.0f * e.scale;
     const glm::vec2 lo = e.rect.min - glm::vec2(gap);
     const glm::vec2 hi = e.rect.max + glm::vec2(gap);
@@ -34,30 +41,31 @@ void draw_focus_ring(ImDrawList& list, const engine::UiElement& e) {
     const float width = std::max(2.0f, 3.0f * e.scale);
     list.AddRect(v(lo + glm::vec2(1.0f)), v(hi + glm::vec2(1.0f)), rgba({0, 0, 0, 0.6f}), rounding,
                  0, width);
-    list.AddRect(v(lo), v(hi), rgba({1.0f, 0.78f, 0.2f, 1.0f}), rounding, 0, width);
+    list.AddRect(v(lo), v(hi), rgba(primary ? skin::kText : skin::kFocus), rounding, 0, width);
 }
 
 void draw_button_plate(ImDrawList& list, const engine::UiElement& e, Look look) {
-    const float rounding = std::min(8.0f * e.scale, e.rect.size().y * 0.3f);
-    glm::vec4 fill{0.1f, 0.12f, 0.15f, 0.88f};
-    glm::vec4 edge{0.85f, 0.88f, 0.92f, 0.55f};
+    const float rounding = std::min(skin::kPlateRounding * e.scale, e.rect.size().y * 0.3f);
+    const bool primary = e.image != nullptr && e.image->sprite == "primary";
+    glm::vec4 fill = primary ? skin::kPrimary : skin::kPlate;
+    glm::vec4 edge = skin::kPlateEdge;
     switch (look) {
         case Look::Hovered:
-            fill = {0.2f, 0.34f, 0.48f, 0.95f};
-            edge = {1, 1, 1, 0.9f};
+            fill = primary ? skin::kPrimaryHover : skin::kHover;
+            edge = skin::kLitEdge;
             break;
         case Look::Pressed:
-            fill = {0.08f, 0.2f, 0.32f, 1.0f};
-            edge = {1, 1, 1, 0.9f};
+            fill = primary ? skin::kPrimaryPressed : skin::kPressed;
+            edge = skin::kLitEdge;
             break;
         case Look::Disabled:
-            fill = {0.12f, 0.12f, 0.12f, 0.55f};
-            edge = {0.5f, 0.5f, 0.5f, 0.4f};
+            fill = skin::kDisabled;
+            edge = skin::kDisabledEdge;
             break;
         case Look::Normal:
             break;
     }
-    if (e.image != nullptr) {
+    if (e.image != nullptr && !primary) {
         // The picture is the button's face; states shade it.
         glm::vec4 tint = e.image->color;
         if (look == Look::Hovered)
@@ -70,9 +78,13 @@ void draw_button_plate(ImDrawList& list, const engine::UiElement& e, Look look) 
                     e.rect.max, tint, e.image->fill_amount);
     } else {
         list.AddRectFilled(v(e.rect.min), v(e.rect.max), rgba(fill), rounding);
+        // A lighter top half: the plate catches the light.
+        const glm::vec2 mid{e.rect.max.x, e.rect.center().y};
+        list.AddRectFilled(v(e.rect.min), v(mid), rgba({1, 1, 1, 0.05f}), rounding,
+                           ImDrawFlags_RoundCornersTop);
     }
     list.AddRect(v(e.rect.min), v(e.rect.max), rgba(edge), rounding, 0,
-                 std::max(1.0f, 1.5f * e.scale));
+                 std::max(1.0f, skin::kEdgeWidth * e.scale));
 }
 
 // An interactable slider is a bar with a knob; one the player cannot move is a meter (a health
@@ -118,44 +130,70 @@ float aligned_x(const engine::ScreenRect& rect, float width, engine::TextAlign a
     return rect.min.x + (rect.size().x - width) * 0.5f;
 }
 
-void draw_text(ImDrawList& list, const UiFonts& fonts, const engine::UiElement& e, bool bold,
-               float alpha) {
+// Draws a picture: an interface icon ("icon_cash") from the sheet, else a generated sprite.
+void draw_picture(ImDrawList& list, const IconSheet& icons, std::string_view sprite, glm::vec2 min,
+                  glm::vec2 max, glm::vec4 color, float fill, float rotation = 0.0f) {
+    constexpr std::string_view kIcon = "icon_";
+    if (sprite.substr(0, kIcon.size()) == kIcon) {
+        icons.draw(list, sprite.substr(kIcon.size()), min, max, color);
+        return;
+    }
+    draw_sprite(list, sprite, min, max, color, fill, rotation);
+}
+
+void draw_text(ImDrawList& list, const UiFonts& fonts, const IconSheet& icons,
+               const engine::UiElement& e, bool bold, float alpha) {
     const engine::Text& t = *e.text;
-    if (t.text.empty())
+    if (t.text.empty() && t.icon.empty())
         return;
     const float pixels = static_cast<float>(std::max(1, t.font_size)) * e.scale;
     ImFont* font = fonts.pick(pixels, bold);
     const glm::vec2 size = e.rect.size();
+    // The icon takes a line's height and a gap before the text.
+    const float icon = t.icon.empty() ? 0.0f : pixels * 1.25f;
+    const float lead = icon > 0.0f && !t.text.empty() ? icon + pixels * skin::kIconGap : icon;
+    const float room = std::max(1.0f, size.x - lead);
     const ImVec2 one_line = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, t.text.c_str());
+    const bool fits = one_line.x <= room + 0.5f;
+    // Too wide for one line: wrapped, placed as a block.
+    const ImVec2 block =
+        fits ? one_line : font->CalcTextSizeA(pixels, FLT_MAX, room, t.text.c_str());
+    const glm::vec2 at{aligned_x(e.rect, lead + block.x, t.align) + lead,
+                       e.rect.center().y - block.y * 0.5f};
     glm::vec4 color = t.color;
     color.a *= alpha;
-    const ImU32 shadow = rgba({0, 0, 0, 0.7f * color.a});
-    const float offset = std::max(1.0f, pixels / 16.0f);
-    if (one_line.x <= size.x + 0.5f) {
-        const glm::vec2 at{aligned_x(e.rect, one_line.x, t.align),
-                           e.rect.center().y - one_line.y * 0.5f};
-        list.AddText(font, pixels, v(at + glm::vec2(offset)), shadow, t.text.c_str());
-        list.AddText(font, pixels, v(at), rgba(color), t.text.c_str());
-        return;
+    if (icon > 0.0f) {
+        const glm::vec2 lo{at.x - lead, e.rect.center().y - icon * 0.5f};
+        draw_picture(list, icons, t.icon, lo, lo + glm::vec2(icon), {1, 1, 1, color.a}, 1.0f);
     }
-    // Too wide for one line: wrapped, placed as a block.
-    const ImVec2 block = font->CalcTextSizeA(pixels, FLT_MAX, size.x, t.text.c_str());
-    const glm::vec2 at{aligned_x(e.rect, block.x, t.align), e.rect.center().y - block.y * 0.5f};
-    list.AddText(font, pixels, v(at + glm::vec2(offset)), shadow, t.text.c_str(), nullptr, size.x);
-    list.AddText(font, pixels, v(at), rgba(color), t.text.c_str(), nullptr, size.x);
+    if (t.text.empty())
+        return;
+    const ImU32 shadow = rgba({0, 0, 0, skin::kTextShadow.a * color.a});
+    const glm::vec2 offset(std::max(1.0f, pixels / 16.0f));
+    const float wrap = fits ? 0.0f : room;
+    list.AddText(font, pixels, v(at + offset), shadow, t.text.c_str(), nullptr, wrap);
+    list.AddText(font, pixels, v(at), rgba(color), t.text.c_str(), nullptr, wrap);
 }
 
 }  // namespace
 
-void draw_ui(ImDrawList& list, const UiFonts& fonts, const engine::Engine& engine,
-             glm::vec2 window_size, const UiPointer& pointer, bool show_crosshair) {
-    for (const engine::UiElement& e : engine::ui_elements(engine, window_size)) {
+void draw_ui(ImDrawList& list, const UiFonts& fonts, const IconSheet& icons,
+             const engine::Engine& engine, glm::vec2 window_size, const UiPointer& pointer,
+             bool show_crosshair) {
+    const std::vector<engine::UiElement> elements = engine::ui_elements(engine, window_size);
+    // A screen's shade stands for the opaque panel it replaces: what lies below it is hidden.
+    const auto screen = std::find_if(elements.rbegin(), elements.rend(), [](const auto& e) {
+        return e.image != nullptr && e.button == nullptr && e.image->sprite == "shade";
+    });
+    const auto first = screen == elements.rend() ? elements.begin() : std::prev(screen.base());
+    for (auto it = first; it != elements.end(); ++it) {
+        const engine::UiElement& e = *it;
         if (e.button != nullptr) {
             const std::string path = e.object->path();
             const Look look = look_of(e, pointer, path);
             draw_button_plate(list, e, look);
             if (e.text != nullptr)
-                draw_text(list, fonts, e, true, look == Look::Disabled ? 0.5f : 1.0f);
+                draw_text(list, fonts, icons, e, true, look == Look::Disabled ? 0.5f : 1.0f);
             if (pointer.focused == path)
                 draw_focus_ring(list, e);
             continue;
@@ -163,14 +201,14 @@ void draw_ui(ImDrawList& list, const UiFonts& fonts, const engine::Engine& engin
         if (e.image != nullptr) {
             const bool crosshair = e.image->sprite == "crosshair";
             if (!crosshair || show_crosshair) {
-                draw_sprite(list, e.image->sprite, e.rect.min, e.rect.max, e.image->color,
-                            e.image->fill_amount, e.image->rotation);
+                draw_picture(list, icons, e.image->sprite, e.rect.min, e.rect.max, e.image->color,
+                             e.image->fill_amount, e.image->rotation);
             }
         }
         if (e.slider != nullptr)
             draw_slider(list, e);
         if (e.text != nullptr)
-            draw_text(list, fonts, e, e.text->font_size >= 24, 1.0f);
+            draw_text(list, fonts, icons, e, e.text->font_size >= 24, 1.0f);
     }
 }
 

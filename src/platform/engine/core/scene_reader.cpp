@@ -171,6 +171,19 @@ void SceneReader::set_fields(InstanceLists& lists, const nlohmann::json& set,
     }
 }
 
+void SceneReader::leave_out(const nlohmann::json& types, const std::string& where) {
+    if (!types.is_array())
+        fail(where, "without", "expected an array of component types");
+    for (const auto& type : types) {
+        if (!type.is_string())
+            fail(where, "without", "expected an array of component types");
+        const std::string& name = type.get_ref<const std::string&>();
+        if (TypeRegistry::global().find(name) == nullptr)
+            fail(where, "without", "unknown component type '" + name + "'");
+        without_.push_back(name);
+    }
+}
+
 GameObject& SceneReader::read_prefab_instance(const nlohmann::json& entry, GameObject* parent,
                                               const std::string& parent_path) {
     const std::string where = parent_path.empty() ? "(prefab)" : parent_path + "/(prefab)";
@@ -215,10 +228,15 @@ GameObject& SceneReader::read_prefab_instance(const nlohmann::json& entry, GameO
         }
     }
     lists.prefab_children = lists.children.size();
+    const std::size_t outer_without = without_.size();
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         const std::string& key = it.key();
         if (key == "prefab")
             continue;
+        if (key == "without") {
+            leave_out(*it, where);
+            continue;
+        }
         if (key == "set") {
             set_fields(lists, *it, where);
             continue;
@@ -261,6 +279,7 @@ GameObject& SceneReader::read_prefab_instance(const nlohmann::json& entry, GameO
         root = &read_tree(merged, parent, parent_path, &lists);
     }
     open_prefabs_.pop_back();
+    without_.resize(outer_without);
     if (parent != nullptr)
         ctx_.local_root = outer_root;
     return *root;
@@ -278,6 +297,8 @@ void SceneReader::read_component(GameObject& o, const std::string& path,
     const TypeInfo* info = TypeRegistry::global().find(type);
     if (info == nullptr)
         fail(path, type, "unknown component type");
+    if (std::find(without_.begin(), without_.end(), type) != without_.end())
+        return;
 
     std::unique_ptr<Component> c = info->create();
     ctx_.object_path = path;

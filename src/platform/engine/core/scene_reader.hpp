@@ -65,6 +65,9 @@ private:
     // A prefab instance's "set": {"Type": {field: value}} patches the first component of
     // each type in the prefab's entry.
     void set_fields(InstanceLists& lists, const nlohmann::json& set, const std::string& where);
+    // A prefab instance's "without": ["Type", ...] leaves those components out of its whole
+    // tree; the types are appended to without_ while the instance is read.
+    void leave_out(const nlohmann::json& types, const std::string& where);
     void read_component(GameObject& object, const std::string& path, const nlohmann::json& entry,
                         std::size_t index);
     GameObject* lookup(const Fixup& fixup) const;
@@ -79,7 +82,8 @@ private:
     const std::vector<GameObject*>* extra_roots_ = nullptr;
     std::vector<std::string> open_prefabs_;  // the prefab instances being read, outermost first
     int object_depth_ = 0;
-    bool starting_prefab_ = false;  // the next object read is the root of a prefab instance
+    bool starting_prefab_ = false;      // the next object read is the root of a prefab instance
+    std::vector<std::string> without_;  // component types the instances being read leave out
 };
 
 // The entry that read_object would turn back into a copy of `object` (spawning copies).

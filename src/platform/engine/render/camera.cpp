@@ -30,7 +30,9 @@ void Camera::register_type(TypeRegistry& types) {
         .field("far_clip", &Camera::far_clip)
         .field("depth", &Camera::depth)
         .field("clear_flags", &Camera::clear_flags)
-        .field("background_color", &Camera::background_color);
+        .field("background_color", &Camera::background_color)
+        .field("render_scale", &Camera::render_scale)
+        .field("redraw_rate", &Camera::redraw_rate);
 }
 
 }  // namespace kw::engine

@@ -22,6 +22,13 @@ public:
     float depth = 0.0f;           // cameras with a higher depth draw later, on top
     CameraClear clear_flags = CameraClear::Skybox;
     glm::vec4 background_color{0.19f, 0.3f, 0.47f, 1.0f};  // for SolidColor
+    // The share of the window's width and height the view is drawn at, then stretched over the
+    // window (0.1..1): cheaper and softer, for a backdrop behind panels.
+    float render_scale = 1.0f;
+    // For a view drawn smaller (render_scale below 1): how many times a second of the unscaled
+    // clock it is drawn anew at most, the last picture stretched again in between; 0 is every
+    // frame. A slow camera over a still scene needs few.
+    float redraw_rate = 0.0f;
 
     // Held within 1..179 degrees.
     void set_field_of_view(float degrees);

@@ -36,7 +36,8 @@ void Text::register_type(TypeRegistry& types) {
         .field("text", &Text::text)
         .field("color", &Text::color)
         .field("font_size", &Text::font_size)
-        .field("align", &Text::align);
+        .field("align", &Text::align)
+        .field("icon", &Text::icon);
 }
 
 void Image::register_type(TypeRegistry& types) {

@@ -29,6 +29,9 @@ public:
     glm::vec4 color{1.0f};  // r, g, b, a in 0..1
     int font_size = 14;     // pixels
     TextAlign align = TextAlign::Center;
+    // A picture set before the first line, a line tall (an Image sprite name: "icon_cash");
+    // the two are placed together as `align` says. Empty for none.
+    std::string icon;
 
     void set_text(std::string value) { text = std::move(value); }
 

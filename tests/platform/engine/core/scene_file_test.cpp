@@ -142,6 +142,21 @@ TEST_F(SceneFiles, PrefabInstancesAndPrefabsOfPrefabsKeepTheirOwnSetsAndAddition
     }
 }
 
+// "without" leaves a component type out of an instance's whole tree (its prefab's objects, a
+// prefab inside it, what the instance adds) and from nothing else.
+TEST_F(SceneFiles, APrefabInstanceLeavesTheTypesItNamesOutOfItsWholeTree) {
+    engine.load_scene_now(std::string(KESTREL_FIXTURE_DIR) + "/scenes/WithoutProbes.json");
+    for (const char* path : {"Bare", "Bare/Lid", "Bare/Top", "Bare/Extra"}) {
+        const GameObject* o = engine.find_path(path);
+        ASSERT_NE(o, nullptr) << path;
+        EXPECT_EQ(o->get_component<Probe>(), nullptr) << path;
+    }
+    const GameObject* whole = engine.find_path("Whole");
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(whole->get_component<Probe>(), nullptr);
+    EXPECT_EQ(whole->get_component<Probe>()->count, 5);
+}
+
 // Scenes are kept parsed between loads; a file edited in between, even to the same size
 // within the same clock tick, loads as it now is.
 TEST_F(SceneFiles, ASceneFileChangedBetweenLoadsLoadsAsItNowIs) {
@@ -195,6 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadScenes,
     ::testing::Values(
         BadScene{"bad_syntax.json", "", "syntax error at line 1"},
+        BadScene{"bad_without.json",
+                 ": Yard/(prefab): without:", "expected an array of component types"},
+        BadScene{"bad_without_type.json",
+                 ": Yard/(prefab): without:", "unknown component type 'Nope'"},
         BadScene{"bad_type.json", ": A/B: Nope:", "unknown component type"},
         BadScene{"bad_field.json", ": A: Probe.colour:", "unknown field"},
         BadScene{"bad_value.json", ": A: Probe.count:", "expected an integer"},
