@@ -4,6 +4,7 @@
 
 #include "mission/control_hints.hpp"
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/ui/graphic.hpp"
 
 namespace kw::app {
 namespace {
@@ -52,12 +53,28 @@ void set(engine::Engine& engine, const char* path, const std::string& text) {
         hint->set_text(text);
 }
 
+// The kit button's label: the control that uses a kit on the device in hand.
+std::string medic_label(const engine::Bindings& bindings, engine::InputDevice device) {
+    if (device == engine::InputDevice::Touch)
+        return {};
+    const auto control = bindings.first(Action::Medic, device == engine::InputDevice::Pad);
+    return control ? control->label() : std::string();
+}
+
 }  // namespace
 
-void show_control_hints(engine::Engine& engine, const engine::Bindings& bindings, bool pad) {
+void show_control_hints(engine::Engine& engine) {
+    const engine::Input& input = engine.input();
+    const engine::Bindings& bindings = input.bindings();
+    const bool pad = input.device() == engine::InputDevice::Pad;
     set(engine, "Canvas/Controls/Guide/Move", move_hint(bindings, pad));
     set(engine, "Canvas/Controls/Guide/Aim", aim_hint(bindings, pad));
     set(engine, "Canvas/Controls/Guide/Switch", switch_hint(bindings, pad));
+    if (engine::GameObject* kit = engine.find_path("Canvas/Vitals/Medic")) {
+        const std::string label = medic_label(bindings, input.device());
+        if (auto* text = kit->get_component<engine::Text>(); text != nullptr && text->text != label)
+            text->set_text(label);
+    }
 }
 
 }  // namespace kw::app

@@ -117,8 +117,7 @@ int run_window(const Options& options, std::ostream&, std::ostream& err) {
                 const window::WindowEvents events = front.poll(*engine, view);
                 if (events.quit)
                     break;
-                show_control_hints(*engine, engine->input().bindings(),
-                                   engine->input().device() == engine::InputDevice::Pad);
+                show_control_hints(*engine);
                 // Scripted runs are the same whatever the desktop does with the focus.
                 if (events.focus_lost && view.playing && !timed) {
                     if (auto* manager = engine->find_object_of_type<mission::GameManager>())

@@ -7,16 +7,21 @@
 #include <memory>
 #include <string>
 
+#include "app/control_hints.hpp"
 #include "app/frame_view_source.hpp"
 #include "app/game_setup.hpp"
 #include "app/menu_keys.hpp"
 #include "mission/kill_target.hpp"
 #include "platform/engine/core/engine.hpp"
+#include "platform/engine/store/store_system.hpp"
 #include "platform/engine/ui/button.hpp"
+#include "platform/engine/ui/graphic.hpp"
+#include "platform/framework/fps_player.hpp"
 #include "platform/framework/ironsights.hpp"
 #include "platform/framework/weapon_behavior.hpp"
 #include "platform/window/front_end.hpp"
 #include "state/flags.hpp"
+#include "state/keys.hpp"
 
 namespace kw::app::testing {
 
@@ -62,6 +67,7 @@ protected:
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             const window::WindowEvents events = front->poll(*game, view);
+            show_control_hints(*game);
             answer_menu_keys(*game, *front, events, view);
             game->frame(kStep);
             view = frame_view_of(*game);
@@ -79,6 +85,19 @@ protected:
     const framework::WeaponBehavior& gun() const {
         const auto* sights = game->find_object_of_type<framework::Ironsights>();
         return *sights->gun.get();
+    }
+    framework::FPSPlayer& player() const {
+        return *game->find_object_of_type<framework::FPSPlayer>();
+    }
+    void set_medic_kits(int kits) const {
+        engine::progress_store(*game).set_int(state::keys::kMedic, kits);
+    }
+    int medic_kits() const {
+        return static_cast<int>(engine::progress_store(*game).get_int(state::keys::kMedic, 0));
+    }
+    // The label on the medic kit's button.
+    const std::string& kit_label() const {
+        return game->find_path("Canvas/Vitals/Medic")->get_component<engine::Text>()->text;
     }
     bool shown(const char* path) const {
         const engine::GameObject* o = game->find_path(path);

@@ -31,6 +31,22 @@ TEST_F(KeyBindings, FireReboundToAKeyInTheSettingsFileFiresWithThatKeyOnly) {
     EXPECT_LT(gun().bullets_left, loaded) << "K fires";
 }
 
+TEST_F(KeyBindings, TheMedicKitReboundToAKeyIsUsedWithItAndItsButtonNamesIt) {
+    write_settings(R"({"bindings": {"Medic": ["V"]}})");
+    SKIP_WITHOUT_DISPLAY();
+    set_medic_kits(1);
+    play_mission(1);
+    EXPECT_EQ(kit_label(), "V");
+    player().hit_points = 35.0f;
+    ASSERT_TRUE(window::push_hold("H"));
+    step(3);
+    EXPECT_FLOAT_EQ(player().hit_points, 35.0f) << "H no longer uses a kit";
+    ASSERT_TRUE(window::push_hold("V"));
+    step(3);
+    EXPECT_FLOAT_EQ(player().hit_points, 100.0f);
+    EXPECT_EQ(medic_kits(), 0);
+}
+
 TEST_F(KeyBindings, ADamagedBindingIsLoggedAndItsDefaultStillFires) {
     write_settings(R"({"invert_y": true, "bindings": {"Fire": ["Mouse9"]}})");
     engine::LogCapture log;

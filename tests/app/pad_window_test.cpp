@@ -4,6 +4,7 @@
 #include "app/virtual_pad.hpp"
 #include "platform/framework/fps_player.hpp"
 #include "platform/framework/mouse_look.hpp"
+#include "platform/window/synthetic_input.hpp"
 
 namespace kw::app::testing {
 namespace {
@@ -75,6 +76,22 @@ TEST_F(Pad, TheSticksMoveAndLookTheTriggersFireWithARumbleAndZoom) {
     pad->trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.0f);
     step(20);
     EXPECT_FALSE(zoomed());
+}
+
+TEST_F(Pad, YUsesAMedicKitAndTheKitButtonNamesTheControlsInHand) {
+    SKIP_WITHOUT_DISPLAY();
+    set_medic_kits(2);
+    play_mission(1);
+    EXPECT_EQ(kit_label(), "H");
+    PLUG_IN_PAD();
+    player().hit_points = 35.0f;
+    press(SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_FLOAT_EQ(player().hit_points, 100.0f) << "Y uses a kit";
+    EXPECT_EQ(medic_kits(), 1);
+    EXPECT_EQ(kit_label(), "Y") << "the button names the pad's button once the pad is used";
+    ASSERT_TRUE(window::push_hold("LeftShift"));
+    step(2);
+    EXPECT_EQ(kit_label(), "H") << "and the key again after a key";
 }
 
 TEST_F(Pad, PullingThePadOutLetsGoOfWhatItHeld) {

@@ -40,7 +40,7 @@ void InputControl::read_input() {
     jump_press = jump_press || down(Action::Jump) || touched(kJump);
     crouch_press = crouch_press || down(Action::Crouch) || touched(kCrouch);
     prone_press = prone_press || down(Action::Prone);
-    medic_press = medic_press || in.key_down(Key::H);
+    medic_press = medic_press || down(Action::Medic);
 
     fire_hold = held(Action::Fire) || touched(kFire);
     zoom_hold = held(Action::Aim) || zoom_toggled_;

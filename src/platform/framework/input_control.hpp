@@ -15,7 +15,7 @@ namespace kw::framework {
 //   look            mouse motion or the pad's right stick ("Mouse X", "Mouse Y")
 //   fire            left mouse button, RT (fire_press on the press, fire_hold while held)
 //   zoom            right mouse button, LT (held)
-//   reload          R, X          medic kit    H (not rebindable)
+//   reload          R, X          medic kit    H, Y
 //   lean left/right Q / E (held)
 //   jump            Space, A      crouch       C, B        prone        Z
 //   sprint          LeftShift, L3 (held)

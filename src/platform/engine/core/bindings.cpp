@@ -41,7 +41,7 @@ constexpr Control kProne[] = {key(Key::Z)};
 constexpr Control kSprint[] = {key(Key::LeftShift), pad(PadButton::LeftStick)};
 constexpr Control kLeanLeft[] = {key(Key::Q)};
 constexpr Control kLeanRight[] = {key(Key::E)};
-constexpr Control kUse[] = {key(Key::F), pad(PadButton::DpadUp)};
+constexpr Control kMedic[] = {key(Key::H), pad(PadButton::Y)};
 constexpr Control kHolster[] = {key(Key::Num0)};
 constexpr Control kDrop[] = {key(Key::G), pad(PadButton::DpadDown)};
 constexpr Control kPause[] = {key(Key::Escape), pad(PadButton::Start)};
@@ -69,7 +69,7 @@ constexpr std::array<ActionInfo, kActionCount> kActions = {{
     {"Sprint", "Sprint (hold)", 0, kSprint},
     {"LeanLeft", "Lean left (hold)", 0, kLeanLeft},
     {"LeanRight", "Lean right (hold)", 0, kLeanRight},
-    {"Use", "Use", 0, kUse},
+    {"Medic", "Medic kit", 0, kMedic},
     {"Holster", "Holster weapon", 0, kHolster},
     {"Drop", "Drop weapon", 0, kDrop},
     {"Pause", "Pause", 0, kPause},

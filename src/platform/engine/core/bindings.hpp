@@ -29,7 +29,7 @@ enum class Action {
     Sprint,
     LeanLeft,
     LeanRight,
-    Use,
+    Medic,
     Holster,
     Drop,
     Pause,
