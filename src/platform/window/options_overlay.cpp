@@ -62,7 +62,7 @@ void OptionsOverlay::draw_general(Settings& s, float ui_scale, const UiFonts& fo
     ImGui::SliderFloat("Field of view", &s.field_of_view, 50.0f, 100.0f, "%.0f deg");
     ImGui::Checkbox("Fullscreen (F11)", &s.fullscreen);
     if (ImGui::BeginCombo("Window size", size_label(s.resolution).c_str())) {
-        for (const glm::ivec2 r : window_resolutions()) {
+        for (const glm::ivec2 r : window_size_choices(s.resolution)) {
             if (ImGui::Selectable(size_label(r).c_str(), r == s.resolution))
                 s.resolution = r;
         }

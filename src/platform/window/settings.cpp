@@ -27,6 +27,10 @@ int nearest_frame_cap(double wanted) {
     return best;
 }
 
+std::string size_text(glm::ivec2 size) {
+    return std::to_string(size.x) + " x " + std::to_string(size.y);
+}
+
 // Throws nlohmann::json::exception for a value of the wrong type.
 Settings from_json(const nlohmann::json& j, std::vector<std::string>& notes) {
     if (!j.is_object())
@@ -78,6 +82,10 @@ Settings from_json(const nlohmann::json& j, std::vector<std::string>& notes) {
         if (glm::all(glm::greaterThanEqual(wanted, kMinWindowSize)) &&
             glm::all(glm::lessThanEqual(wanted, kMaxWindowSize))) {
             s.resolution = wanted;
+        } else {
+            notes.push_back("Settings: resolution " + size_text(wanted) + " is outside " +
+                            size_text(kMinWindowSize) + " .. " + size_text(kMaxWindowSize) +
+                            "; using " + size_text(s.resolution));
         }
     }
     flag("vsync", s.vsync);
@@ -108,6 +116,17 @@ Settings from_json(const nlohmann::json& j, std::vector<std::string>& notes) {
 const std::vector<glm::ivec2>& window_resolutions() {
     static const std::vector<glm::ivec2> sizes = {
         {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+    return sizes;
+}
+
+std::vector<glm::ivec2> window_size_choices(glm::ivec2 current) {
+    std::vector<glm::ivec2> sizes = window_resolutions();
+    if (std::find(sizes.begin(), sizes.end(), current) != sizes.end())
+        return sizes;
+    const auto area = [](glm::ivec2 s) { return static_cast<long>(s.x) * s.y; };
+    const auto larger = std::find_if(sizes.begin(), sizes.end(),
+                                     [&](glm::ivec2 s) { return area(s) > area(current); });
+    sizes.insert(larger, current);
     return sizes;
 }
 

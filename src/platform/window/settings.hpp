@@ -48,6 +48,9 @@ inline constexpr glm::ivec2 kMaxWindowSize{7680, 4320};
 
 // The windowed sizes the options offer.
 const std::vector<glm::ivec2>& window_resolutions();
+// The sizes the options list for a window of `current` size: those offered, and the window's
+// own among them by its area where it was dragged to another.
+std::vector<glm::ivec2> window_size_choices(glm::ivec2 current);
 // The frame caps the options offer, 0 (unlimited) last.
 const std::vector<int>& frame_caps();
 

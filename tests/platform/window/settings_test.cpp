@@ -83,13 +83,48 @@ TEST_F(SettingsFile, ValuesOutsideTheirRangeAreHeldWithinIt) {
     EXPECT_EQ(s.resolution, glm::ivec2(1280, 720));  // smaller than a window may be
     EXPECT_EQ(s.quality, GraphicsQuality::Medium);   // not a quality
     EXPECT_EQ(s.learned_controls, (std::vector<std::string>{"move", "switch"}));
-    EXPECT_THAT(notes, IsEmpty());
+    EXPECT_THAT(notes, ElementsAre(HasSubstr("resolution 123 x 45 is outside")))
+        << "the one value that cannot be held within its range";
 }
 
-TEST_F(SettingsFile, AWindowSizeThePlayerDraggedToIsKept) {
-    write(R"({"resolution": [1003, 641]})");
-    std::vector<std::string> notes;
-    EXPECT_EQ(load_settings(file, notes).resolution, glm::ivec2(1003, 641));
+TEST_F(SettingsFile, AWindowSizeWithinTheBoundsIsKeptAndOneOutsideIsLogged) {
+    struct Case {
+        const char* value;
+        glm::ivec2 size;
+        const char* note;  // none: nothing logged
+    };
+    for (const Case c :
+         {Case{"[1003, 641]", {1003, 641}, nullptr}, Case{"[640, 360]", {640, 360}, nullptr},
+          Case{"[7680, 4320]", {7680, 4320}, nullptr},
+          Case{"[639, 480]",
+               {1280, 720},
+               "Settings: resolution 639 x 480 is outside 640 x 360 .. 7680 x 4320; using 1280 x "
+               "720"},
+          Case{"[7681, 4320]", {1280, 720}, "resolution 7681 x 4320 is outside"},
+          Case{"[-1, 0]", {1280, 720}, "resolution -1 x 0 is outside"}}) {
+        write(std::string(R"({"resolution": )") + c.value + "}");
+        std::vector<std::string> notes;
+        EXPECT_EQ(load_settings(file, notes).resolution, c.size) << c.value;
+        if (c.note == nullptr)
+            EXPECT_THAT(notes, IsEmpty()) << c.value;
+        else
+            EXPECT_THAT(notes, ElementsAre(HasSubstr(c.note))) << c.value;
+    }
+}
+
+TEST(WindowSizeChoices, AWindowDraggedToAnotherSizeIsListedByItsArea) {
+    const std::vector<glm::ivec2>& offered = window_resolutions();
+    EXPECT_EQ(window_size_choices({1366, 768}), offered);
+    struct Case {
+        glm::ivec2 size;
+        std::size_t at;
+    };
+    for (const Case c : {Case{{1003, 641}, 0}, Case{{1500, 900}, 2}, Case{{900, 1600}, 3},
+                         Case{{3840, 2160}, offered.size()}}) {
+        const auto choices = window_size_choices(c.size);
+        ASSERT_EQ(choices.size(), offered.size() + 1) << c.size.x;
+        EXPECT_EQ(choices[c.at], c.size) << c.size.x;
+    }
 }
 
 TEST_F(SettingsFile, AFrameCapIsHeldToTheNearestOneTheOptionsOffer) {
