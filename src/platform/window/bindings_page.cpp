@@ -73,7 +73,7 @@ void BindingsPage::draw(engine::Bindings& bindings, float ui_scale,
 
     const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
                                   ImGuiTableFlags_BordersInnerH | ImGuiTableFlags_SizingFixedFit;
-    if (ImGui::BeginTable("bindings", 4, flags, ImVec2(0, 330 * ui_scale))) {
+    if (ImGui::BeginTable("bindings", 4, flags, ImVec2(0, 280 * ui_scale))) {
         ImGui::TableSetupScrollFreeze(0, 1);
         ImGui::TableSetupColumn("Action", ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupColumn("Key", ImGuiTableColumnFlags_WidthFixed, 140 * ui_scale);

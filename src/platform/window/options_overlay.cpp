@@ -1,6 +1,7 @@
 #include "platform/window/options_overlay.hpp"
 
 #include <imgui.h>
+#include <algorithm>
 
 #include <iterator>
 #include <string>
@@ -43,6 +44,19 @@ void heading(const UiFonts& fonts, const char* text, float ui_scale) {
     ImGui::TextDisabled("%s", text);
     pop_font();
     ImGui::Separator();
+}
+
+// A page's widgets in a region of its own, scrolled when taller than `height`.
+void begin_page(const UiFonts& fonts, float ui_scale, float height) {
+    ImGui::BeginChild("page", ImVec2(0, height));
+    push_font(fonts, 16.0f * ui_scale, false);
+    ImGui::PushItemWidth(280 * ui_scale);
+}
+
+void end_page() {
+    ImGui::PopItemWidth();
+    pop_font();
+    ImGui::EndChild();
 }
 
 }  // namespace
@@ -119,18 +133,24 @@ bool OptionsOverlay::draw(Settings& s, float ui_scale, const UiFonts& fonts,
         ImGui::TextUnformatted("OPTIONS");
         pop_font();
 
+        // Both pages take one height, so that the window neither jumps between them nor grows
+        // past a small screen; the taller one scrolls there.
+        const float page_height = std::min(560 * ui_scale, io.DisplaySize.y - 190 * ui_scale);
         push_font(fonts, 16.0f * ui_scale, false);
-        ImGui::PushItemWidth(280 * ui_scale);
         if (ImGui::BeginTabBar("pages")) {
             const auto asked = [this](Page page) {
                 return page_asked_ == page ? ImGuiTabItemFlags_SetSelected : 0;
             };
             if (ImGui::BeginTabItem("General", nullptr, asked(Page::General))) {
+                begin_page(fonts, ui_scale, page_height);
                 draw_general(s, ui_scale, fonts);
+                end_page();
                 ImGui::EndTabItem();
             }
             if (ImGui::BeginTabItem("Controls", nullptr, asked(Page::Controls))) {
+                begin_page(fonts, ui_scale, page_height);
                 draw_controls(s, ui_scale, fonts, pressed);
+                end_page();
                 ImGui::EndTabItem();
             } else {
                 bindings_.cancel();
@@ -138,10 +158,8 @@ bool OptionsOverlay::draw(Settings& s, float ui_scale, const UiFonts& fonts,
             ImGui::EndTabBar();
             page_asked_.reset();
         }
-        ImGui::PopItemWidth();
         pop_font();
 
-        ImGui::Spacing();
         ImGui::Spacing();
         push_font(fonts, 18.0f * ui_scale, true);
         const float done = 200 * ui_scale;
