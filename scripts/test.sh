@@ -22,6 +22,13 @@ if [ "$(id -u)" -eq 0 ]; then export KESTREL_INSTALL_PACKAGE=1; fi
 
 KESTREL_BUILD_DIR="$build-sanitize" KESTREL_BUILD_TYPE=Debug bash "$root/scripts/build.sh" \
   -DKESTREL_WERROR=ON -DKESTREL_SANITIZE=ON -DKESTREL_BENCH=OFF
-"${display[@]}" ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$jobs"
+if ! "${display[@]}" ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$jobs" |
+  tee "$build-sanitize/ctest.log"; then
+  # LeakSanitizer's tracer itself sometimes crashes while it stops a process's threads at exit
+  # (Mesa's render threads among them), after every test in the process passed. Only a run with
+  # that crash is tried once more, and only its failed tests.
+  grep -q "LeakSanitizer has encountered a fatal error" "$build-sanitize/ctest.log" || exit 1
+  "${display[@]}" ctest --test-dir "$build-sanitize" --output-on-failure --rerun-failed
+fi
 
 KESTREL_BUILD_DIR="$build" bash "$root/scripts/fuzz.sh" --brief
